@@ -1,0 +1,110 @@
+#pragma once
+
+#include "bibdata/BibItem.h"
+#include "bibdata/BibTypes.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A string macro of the file ("@string{name = value}").
+struct TBibString
+{
+    QString Name;
+    TBibField Value;
+};
+
+// The text encoding a file was read with; a save writes the same one.
+enum class TBibEncoding { Utf8, Windows1252 };
+
+// One bibliography: entries in file order, macros, comments and foreign lines.
+class TBibData
+{
+public:
+    TBibData(const QString &ANote, bool ATexStyle);
+    ~TBibData();
+    TBibData(const TBibData &) = delete;
+    TBibData &operator=(const TBibData &) = delete;
+
+    const QString &BibFilename() const { return FBibFilename; }
+    bool TexStyle() const { return FTexStyle; }
+    bool Loaded() const { return FLoaded; }
+    bool Modified() const { return FModified; }
+    const QString &ProgramNote() const { return FProgramNote; }
+    void SetProgramNote(const QString &ANote) { FProgramNote = ANote; }
+
+    QStringList Comments;
+    std::vector<TErrorRef> LoadErrors;
+    TEntryTypes UsedEntryTypes = 0;
+
+    // Lines outside any entry, macro or comment, kept to be written back.
+    const QStringList &AddLines() const { return FAddLines; }
+    const std::vector<TBibString> &BibStrings() const { return FBibStrings; }
+    // "@preamble" blocks, each held as the whole text written back as it stood.
+    const QStringList &Preambles() const { return FPreambles; }
+
+    // --- in-memory operations
+    void Clear();
+    bool NewFile(const QString &Filename);
+    int AddItem(std::unique_ptr<TBibItem> BibItem);
+    void DeleteItem(int Index);
+    TBibItem *ReadItem(int Index) const { return FItems[size_t(Index)].get(); }
+    int ItemCount() const { return int(FItems.size()); }
+    int SelectedCount() const;
+    void SelectAll(bool Select);
+    QString GetItemField(int Index, const QString &FieldId) const;
+    void SetItemField(int Index, const QString &FieldId, const QString &Contents);
+    int FindItem(const QString &FieldId, const QString &Contents) const;
+    bool IsEntry(const QString &BibKey) const;
+    int FindKey(const QString &BibKey) const;
+    QString GetKey(int Index) const;
+    QString GetEntryType(int Index) const;
+
+    // --- file operations
+    // False when the file does not exist (nothing changed) or cannot be read (LastError says why).
+    bool LoadFromFile(const QString &Filename);
+    bool ReLoad();
+    // Writes safely (temporary file, then replace). False with LastError set on failure;
+    // the old file then stays intact and Modified stays set.
+    bool SaveToFile(const QString &Filename);
+    bool SaveToFile();
+    QString LastError() const { return FLastError; }
+    TBibEncoding Encoding() const { return FEncoding; }
+
+    void AssignMetaData(const TBibData &ABibData);
+    QString ReplaceString(const QString &Contents) const;
+    void ProcessFields();
+    void GetJabRefMeta(const QString &Id, QStringList &MetaList, bool New) const;
+    void SetJabRefMeta(const QString &Id, const QStringList &MetaList);
+
+    // --- keys and references
+    QString GenerateKey(const TBibItem *bi, const QString &Default) const;
+    QString GetArtRef(int Index) const;
+    QString GetRef(int Index) const;
+    QString GetRefText(int Index) const;
+    int FindRef(const QString &Ref) const;
+
+private:
+    friend class TBibItem;
+    void KeyChanged() { FKeyIndexValid = false; }
+    void RebuildKeyIndex() const;
+
+    QString FBibFilename;
+    QString FProgramNote;
+    QStringList FAddLines;
+    std::vector<TBibString> FBibStrings;
+    QStringList FPreambles;
+    bool FTexStyle = false;
+    bool FLoaded = false;
+    bool FModified = false;
+    TBibEncoding FEncoding = TBibEncoding::Utf8;
+    QString FLastError;
+    std::vector<std::unique_ptr<TBibItem>> FItems;
+
+    // Case-folded key -> position of the first entry with that key. Rebuilt lazily
+    // after any change of keys or positions.
+    mutable QHash<QString, int> FKeyIndex;
+    mutable bool FKeyIndexValid = false;
+};

@@ -1,0 +1,40 @@
+#include "bibdata/TextCompare.h"
+
+#include <QCollator>
+
+namespace lorvex {
+
+bool SameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString FoldCase(const QString &s)
+{
+    return s.toCaseFolded();
+}
+
+int CompareText(const QString &a, const QString &b)
+{
+    // One collator per thread: QCollator is not safe to share between threads.
+    thread_local QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+QString TrimCtl(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+}
+
+} // namespace lorvex

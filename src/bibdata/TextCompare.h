@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The one rule for "ignoring case" used throughout the program, and the one
+// locale-aware order. Keep every name/key look-up on these helpers.
+namespace lorvex {
+
+// Equal ignoring letter case (Unicode case folding).
+bool SameText(const QString &a, const QString &b);
+
+// The case-folded form used as a hash key for case-insensitive look-ups.
+QString FoldCase(const QString &s);
+
+// Locale-aware, case-insensitive order: <0, 0 or >0.
+int CompareText(const QString &a, const QString &b);
+
+// Trims leading and trailing characters with codes up to 32 (tabs, line breaks, blanks, controls).
+QString TrimCtl(const QString &s);
+
+} // namespace lorvex
