@@ -17,7 +17,11 @@ struct TBibString
 };
 
 // The text encoding a file was read with; a save writes the same one.
-enum class TBibEncoding { Utf8, Windows1252 };
+enum class TBibEncoding
+{
+    Utf8,
+    Windows1252
+};
 
 // One bibliography: entries in file order, macros, comments and foreign lines.
 class TBibData
@@ -66,10 +70,14 @@ public:
     // False when the file does not exist (nothing changed) or cannot be read (LastError says why).
     bool LoadFromFile(const QString &Filename);
     bool ReLoad();
+    // Reads a buffer exactly as LoadFromFile reads a file's bytes; BibFilename stays as it is.
+    bool LoadFromBytes(const QByteArray &data);
     // Writes safely (temporary file, then replace). False with LastError set on failure;
     // the old file then stays intact and Modified stays set.
     bool SaveToFile(const QString &Filename);
     bool SaveToFile();
+    // The bytes SaveToFile would write (in the file's encoding, CR LF line ends).
+    QByteArray SaveToBytes() const;
     QString LastError() const { return FLastError; }
     TBibEncoding Encoding() const { return FEncoding; }
 
@@ -88,6 +96,7 @@ public:
 
 private:
     friend class TBibItem;
+    friend class TBibReader;
     void KeyChanged() { FKeyIndexValid = false; }
     void RebuildKeyIndex() const;
 

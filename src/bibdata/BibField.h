@@ -4,6 +4,14 @@
 
 // One field value. The stored text is always normalised: no line breaks and
 // no leading or trailing characters with codes up to 32.
+//
+// A leading "#" marks a bare value (a number, a macro name or a "#"
+// concatenation such as jan # "~1"): it is written back without braces and
+// without that "#". A braced or quoted value whose own text begins with "#"
+// is held with one more "#" in front ("##x" stands for the text "#x"); the
+// writer drops that extra "#" and writes the value braced, and macro look-up
+// of "##x" yields "#x". A bare text that itself begins with "#" (not valid
+// BibTeX) is held as "# " followed by the text, so it stays bare.
 class TBibField
 {
 public:

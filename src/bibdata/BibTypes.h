@@ -8,7 +8,8 @@
 
 // The fourteen BibTeX entry types. The ordinal indexes the name tables and is
 // the bit number inside TEntryTypes.
-enum TEntryType : int {
+enum TEntryType : int
+{
     etArticle,
     etBook,
     etBooklet,
@@ -31,8 +32,14 @@ inline constexpr int EntryTypeCount = 14;
 using TEntryTypes = std::uint16_t;
 inline constexpr TEntryTypes AllEntryTypes = 0x3FFF;
 
-inline constexpr TEntryTypes entryTypeBit(TEntryType t) { return TEntryTypes(1u << int(t)); }
-inline constexpr bool hasEntryType(TEntryTypes set, TEntryType t) { return (set & entryTypeBit(t)) != 0; }
+inline constexpr TEntryTypes entryTypeBit(TEntryType t)
+{
+    return TEntryTypes(1u << int(t));
+}
+inline constexpr bool hasEntryType(TEntryTypes set, TEntryType t)
+{
+    return (set & entryTypeBit(t)) != 0;
+}
 
 // Lower-case BibTeX names as written after "@".
 extern const std::array<QString, EntryTypeCount> EntryTypeNames;
@@ -49,7 +56,11 @@ QString EntryTypeDisplayName(TEntryType t);
 // The type whose BibTeX name equals `name` ignoring case; `ok` tells whether one did.
 TEntryType EntryTypeFromName(const QString &name, bool *ok = nullptr);
 
-enum TLoadError { leNone, leDuplicate };
+enum TLoadError
+{
+    leNone,
+    leDuplicate
+};
 
 // One problem found while loading: Index2 repeats the key of Index1.
 struct TErrorRef
@@ -59,6 +70,7 @@ struct TErrorRef
     int Index2 = -1;
 
     TErrorRef() = default;
-    TErrorRef(TLoadError AError, int AIndex1, int AIndex2)
-        : Error(AError), Index1(AIndex1), Index2(AIndex2) {}
+    TErrorRef(TLoadError AError, int AIndex1, int AIndex2) : Error(AError), Index1(AIndex1), Index2(AIndex2)
+    {
+    }
 };

@@ -4,5 +4,5 @@
 #include "bibdata/BibField.h"
 #include "bibdata/BibItem.h"
 #include "bibdata/BibTypes.h"
-#include "bibdata/TextCompare.h"
 #include "bibdata/TexText.h"
+#include "bibdata/TextCompare.h"
