@@ -1,0 +1,75 @@
+#include "util/ScriptedPrompter.h"
+
+QVariant TScriptedPrompter::Next(const QVariant &Fallback)
+{
+    if (FAnswers.empty())
+        return Fallback;
+    QVariant v = FAnswers.front();
+    FAnswers.pop_front();
+    return v;
+}
+
+QStringList TScriptedPrompter::Texts(TKind Kind) const
+{
+    QStringList out;
+    for (const TCall &c : FCalls)
+        if (c.Kind == Kind)
+            out << c.Text;
+    return out;
+}
+
+QStringList TScriptedPrompter::Titles(TKind Kind) const
+{
+    QStringList out;
+    for (const TCall &c : FCalls)
+        if (c.Kind == Kind)
+            out << c.Title;
+    return out;
+}
+
+void TScriptedPrompter::ShowError(const QString &Text, const QString &Title)
+{
+    FCalls.push_back({pkError, Title, Text, {}});
+}
+
+void TScriptedPrompter::ShowInfo(const QString &Text, const QString &Title)
+{
+    FCalls.push_back({pkInfo, Title, Text, {}});
+}
+
+bool TScriptedPrompter::Ask(const QString &Text, const QString &Title)
+{
+    FCalls.push_back({pkAsk, Title, Text, {}});
+    return Next(false).toBool();
+}
+
+int TScriptedPrompter::Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons)
+{
+    FCalls.push_back({pkSelect, Caption, Prompt, Buttons});
+    return Next(-1).toInt();
+}
+
+QString TScriptedPrompter::OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir)
+{
+    FCalls.push_back({pkOpenFile, Title, Filter, {StartDir}});
+    return Next(QString()).toString();
+}
+
+QString TScriptedPrompter::SaveFileName(const QString &Title, const QString &Filter,
+                                        const QString &DefaultExt, const QString &StartDir)
+{
+    FCalls.push_back({pkSaveFile, Title, Filter, {StartDir, DefaultExt}});
+    return Next(QString()).toString();
+}
+
+QString TScriptedPrompter::FolderName(const QString &Title, const QString &StartDir)
+{
+    FCalls.push_back({pkFolder, Title, QString(), {StartDir}});
+    return Next(QString()).toString();
+}
+
+bool TScriptedPrompter::OpenDocument(const QString &Path)
+{
+    FCalls.push_back({pkOpenDocument, QString(), Path, {}});
+    return true;
+}
