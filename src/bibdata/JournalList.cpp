@@ -267,7 +267,8 @@ bool TJournalList::LoadFromFile(const QString &JListName)
         while (end < n && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
             ++end;
         items.push_back(std::make_unique<TJournalItem>(text.mid(pos, end - pos)));
-        if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))
+        if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n &&
+            text.at(end + 1) == QLatin1Char('\n'))
             ++end;
         pos = end + 1;
     }
