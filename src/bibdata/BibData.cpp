@@ -130,3 +130,195 @@ QString TBibData::GetEntryType(int Index) const
 {
     return EntryTypeNames[size_t(ReadItem(Index)->EntryType)];
 }
+
+// ---- macros, clean-up and the lists kept in comments
+
+void TBibData::AssignMetaData(const TBibData &ABibData)
+{
+    if (&ABibData == this)
+        return;
+    FBibStrings = ABibData.FBibStrings; // TBibField is a value type: nothing is shared
+    Comments = ABibData.Comments;
+    // Preambles carry the TeX definitions the macros and entries may rely on.
+    FPreambles = ABibData.FPreambles;
+}
+
+namespace {
+
+QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The parts of a "#" concatenation (a # "b" # {c}), split at the "#" signs
+// that stand outside braces and quotes.
+QList<QStringView> concatParts(QStringView expr)
+{
+    QList<QStringView> parts;
+    int depth = 0;
+    bool inQuote = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < expr.size(); ++i) {
+        const QChar c = expr[i];
+        if (c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char('}')) {
+            if (depth > 0)
+                --depth;
+        } else if (c == QLatin1Char('"') && depth == 0) {
+            inQuote = !inQuote;
+        } else if (c == QLatin1Char('#') && depth == 0 && !inQuote) {
+            parts.append(trimmedView(expr.mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+    parts.append(trimmedView(expr.mid(start)));
+    return parts;
+}
+
+QString dequoted(const QString &s)
+{
+    if (!s.startsWith(QLatin1Char('"')))
+        return s;
+    QString out;
+    bool closed = false;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('"')) {
+            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('"')) {
+                out += QLatin1Char('"');
+                ++i;
+                continue;
+            }
+            closed = true;
+            break;
+        }
+        out += s[i];
+    }
+    if (!closed || (out.isEmpty() && !s.endsWith(QLatin1Char('"'))))
+        return s;
+    return out;
+}
+
+} // namespace
+
+QString TBibData::ReplaceString(const QString &Contents) const
+{
+    if (!Contents.startsWith(QLatin1Char('#')))
+        return Contents;
+    if (Contents.startsWith(QLatin1String("##")))
+        return Contents.mid(1); // braced text that begins with "#"
+    auto resolve = [this](QStringView name) {
+        for (const TBibString &s : FBibStrings) {
+            if (s.Name.size() == name.size() && QStringView(s.Name).compare(name, Qt::CaseInsensitive) == 0) {
+                // A macro whose own value was bare or began with "#" carries one "#" more.
+                const QString &v = s.Value.Contents();
+                return v.startsWith(QLatin1Char('#')) ? v.mid(1) : v;
+            }
+        }
+        return name.toString();
+    };
+    const QList<QStringView> parts = concatParts(QStringView(Contents).mid(1));
+    if (parts.size() == 1)
+        return resolve(parts.first());
+    // A concatenation: each part is a macro name or braced or quoted text.
+    QString out;
+    for (const QStringView p : parts) {
+        if (p.size() >= 2 && p.startsWith(QLatin1Char('{')) && p.endsWith(QLatin1Char('}')))
+            out += p.mid(1, p.size() - 2);
+        else if (p.startsWith(QLatin1Char('"')))
+            out += dequoted(p.toString());
+        else
+            out += resolve(p);
+    }
+    return out;
+}
+
+void TBibData::ProcessFields()
+{
+    for (const auto &bi : FItems) {
+        for (TBibFieldEntry &f : bi->Fields) {
+            QString s = TBibField::Normalize(ReplaceString(f.Value.Contents()));
+            s = TBibField::Normalize(dequoted(s));
+            if (!lorvex::SameText(f.Name, QStringLiteral("file"))) {
+                s.remove(QLatin1Char('{'));
+                s.remove(QLatin1Char('}'));
+                s.remove(QLatin1Char('\\'));
+                s = TBibField::Normalize(s);
+            }
+            s.replace(QStringLiteral("--"), QStringLiteral("-"));
+            // The result is plain text; one that begins with "#" must not turn bare.
+            f.Value.SetContents(s.startsWith(QLatin1Char('#')) ? QLatin1Char('#') + s : s);
+        }
+    }
+}
+
+namespace {
+const QLatin1StringView kMetaPrefix("jabref-meta: ");
+
+bool isAuthorList(const QString &Id)
+{
+    return lorvex::SameText(Id, QStringLiteral("selector_author"));
+}
+} // namespace
+
+void TBibData::GetJabRefMeta(const QString &Id, QStringList &MetaList, bool New) const
+{
+    const QString head = kMetaPrefix + Id;
+    const QString *found = nullptr;
+    for (const QString &c : Comments) {
+        if (c.startsWith(head, Qt::CaseInsensitive)) {
+            found = &c;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    QString items = *found;
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype colon = items.indexOf(QLatin1Char(':'));
+        items = colon < 0 ? QString() : items.mid(colon + 1);
+    }
+    items.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    if (items.isEmpty())
+        return;
+    if (New)
+        MetaList.clear();
+    const bool authors = isAuthorList(Id);
+    for (const QStringView piece : QStringView(items).split(QLatin1Char(';'))) {
+        QString item = lorvex::TrimCtl(piece.toString());
+        if (item.isEmpty())
+            continue;
+        if (FTexStyle)
+            item = TexToText(item);
+        if (authors) {
+            const qsizetype blank = item.lastIndexOf(QLatin1Char(' '));
+            if (blank >= 0)
+                item = item.mid(blank + 1) + QLatin1String(", ") + item.left(blank);
+        }
+        MetaList.append(item);
+    }
+}
+
+void TBibData::SetJabRefMeta(const QString &Id, const QStringList &MetaList)
+{
+    const QString head = kMetaPrefix + Id;
+    QString text = head + QLatin1Char(':');
+    const bool authors = isAuthorList(Id);
+    for (const QString &item : MetaList) {
+        text += authors ? BibAuthorName(item, FTexStyle) : item;
+        text += QLatin1Char(';');
+    }
+    for (QString &c : Comments) {
+        if (c.startsWith(head, Qt::CaseInsensitive)) {
+            c = text;
+            return;
+        }
+    }
+    Comments.append(text);
+}

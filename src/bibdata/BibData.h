@@ -3,9 +3,11 @@
 #include "bibdata/BibItem.h"
 #include "bibdata/BibTypes.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,8 @@ enum class TBibEncoding
     Utf8,
     Windows1252
 };
+
+class QIODevice;
 
 // One bibliography: entries in file order, macros, comments and foreign lines.
 class TBibData
@@ -46,7 +50,8 @@ public:
     // Lines outside any entry, macro or comment, kept to be written back.
     const QStringList &AddLines() const { return FAddLines; }
     const std::vector<TBibString> &BibStrings() const { return FBibStrings; }
-    // "@preamble" blocks, each held as the whole text written back as it stood.
+    // "@preamble" blocks: the text between the block's braces (lines joined with
+    // single blanks), written back as "@preamble{" text "}".
     const QStringList &Preambles() const { return FPreambles; }
 
     // --- in-memory operations
@@ -99,6 +104,9 @@ private:
     friend class TBibReader;
     void KeyChanged() { FKeyIndexValid = false; }
     void RebuildKeyIndex() const;
+    bool Load(QIODevice *dev, QByteArrayView data);
+    bool FitsEncoding(TBibEncoding enc) const;
+    bool WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEncoding enc) const;
 
     QString FBibFilename;
     QString FProgramNote;

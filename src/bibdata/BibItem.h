@@ -64,6 +64,7 @@ public:
 
 private:
     friend class TBibData;
+    friend class TBibReader;
     QString FKey;
     TBibData *FOwner = nullptr;
 };

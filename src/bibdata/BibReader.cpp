@@ -1,0 +1,749 @@
+// Reading a BibTeX file into a TBibData.
+//
+// The reader is line oriented and forgiving: it keeps lines it does not
+// understand, string macros, preambles and comment blocks, and reports
+// repeated keys. Large files are decoded a block of whole lines at a time and
+// walked by index, so memory stays close to what the entries themselves need.
+
+#include "bibdata/BibData.h"
+#include "bibdata/TextCodec.h"
+#include "bibdata/TextCompare.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr qsizetype kBlockSize = 4 * 1024 * 1024;
+
+bool isCtl(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QStringView trimmed(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && isCtl(s[b]))
+        ++b;
+    while (e > b && isCtl(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+QStringView trimmedLeft(QStringView s)
+{
+    qsizetype b = 0;
+    while (b < s.size() && isCtl(s[b]))
+        ++b;
+    return s.mid(b);
+}
+
+bool startsWithCI(QStringView s, QLatin1StringView prefix)
+{
+    return s.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// "@word{" or "@word {": the head of an entry, macro, comment or preamble. A
+// value or entry that is still open stops before such a line, so one missing
+// brace or quote cannot swallow the rest of the file.
+bool looksLikeBlockHead(QStringView t)
+{
+    if (t.size() < 3 || t[0] != QLatin1Char('@'))
+        return false;
+    qsizetype i = 1;
+    while (i < t.size() && t[i].isLetter())
+        ++i;
+    if (i == 1)
+        return false;
+    while (i < t.size() && (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('\t')))
+        ++i;
+    return i < t.size() && (t[i] == QLatin1Char('{') || t[i] == QLatin1Char('('));
+}
+
+// Hands out the lines of a file or buffer. The bytes are decoded a block of
+// whole lines at a time, as UTF-8 or as Windows-1252. A returned line stays
+// valid until the next call of next().
+class TLineSource
+{
+public:
+    TLineSource(QIODevice *dev, QByteArrayView data, bool utf8) : FDev(dev), FData(data), FUtf8Mode(utf8)
+    {
+        if (utf8)
+            FUtf8.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    }
+
+    bool next(QStringView &line)
+    {
+        if (FHasPushed) {
+            FHasPushed = false;
+            line = FPushed;
+            return true;
+        }
+        while (FPos >= FChunk.size()) {
+            if (FEnd || !fill())
+                return false;
+        }
+        const qsizetype nl = FChunk.indexOf(QLatin1Char('\n'), FPos);
+        const qsizetype end = nl < 0 ? FChunk.size() : nl;
+        QStringView v(FChunk.constData() + FPos, end - FPos);
+        FPos = nl < 0 ? FChunk.size() : nl + 1;
+        if (!v.isEmpty() && v.back() == QLatin1Char('\r'))
+            v.chop(1);
+        // A carriage return that does not end a line is dropped.
+        if (v.contains(QLatin1Char('\r'))) {
+            FScratch = v.toString();
+            FScratch.remove(QLatin1Char('\r'));
+            v = FScratch;
+        }
+        line = v;
+        return true;
+    }
+
+    // Gives `line` (the last one returned, or a part of it) back to be read
+    // again. It is copied: the caller's buffer may change before then.
+    void pushBack(QStringView line)
+    {
+        FPushed = line.toString();
+        FHasPushed = true;
+    }
+
+    bool decodeFailed() const { return FDecodeFailed; }
+    bool readFailed() const { return FReadFailed; }
+
+private:
+    bool fill()
+    {
+        QByteArrayView block;
+        if (FDev) {
+            FBuf.remove(0, FConsumed);
+            FConsumed = 0;
+            qsizetype searchFrom = FBuf.size();
+            qsizetype nl = -1;
+            for (;;) {
+                const qsizetype old = FBuf.size();
+                FBuf.resize(old + kBlockSize);
+                const qint64 got = FDev->read(FBuf.data() + old, kBlockSize);
+                if (got < 0) {
+                    FBuf.resize(old);
+                    FReadFailed = true;
+                    return false;
+                }
+                FBuf.resize(old + qsizetype(got));
+                if (got == 0) {
+                    FEnd = true;
+                    break;
+                }
+                nl = lastNewline(FBuf, searchFrom);
+                if (nl >= 0)
+                    break;
+                searchFrom = FBuf.size();
+            }
+            const qsizetype len = FEnd ? FBuf.size() : nl + 1;
+            block = QByteArrayView(FBuf.constData(), len);
+            FConsumed = len;
+            if (FEnd && len == 0)
+                return false;
+        } else {
+            if (FDataPos >= FData.size()) {
+                FEnd = true;
+                return false;
+            }
+            qsizetype end = qMin(FData.size(), FDataPos + kBlockSize);
+            if (end < FData.size()) {
+                const void *p = std::memchr(FData.data() + end - 1, '\n', size_t(FData.size() - end + 1));
+                end = p ? static_cast<const char *>(p) - FData.data() + 1 : FData.size();
+            }
+            block = FData.sliced(FDataPos, end - FDataPos);
+            FDataPos = end;
+            if (FDataPos >= FData.size())
+                FEnd = true;
+        }
+        if (FAtStart) {
+            FAtStart = false;
+            if (block.startsWith("\xEF\xBB\xBF"))
+                block = block.sliced(3);
+        }
+        FChunk.clear();
+        FPos = 0;
+        if (FUtf8Mode) {
+            FChunk = FUtf8->decode(block);
+            if (FUtf8->hasError()) {
+                FDecodeFailed = true;
+                return false;
+            }
+        } else {
+            lorvex::codec::AppendWindows1252(FChunk, block);
+        }
+        return true;
+    }
+
+    static qsizetype lastNewline(const QByteArray &buf, qsizetype from)
+    {
+        for (qsizetype i = buf.size() - 1; i >= from; --i) {
+            if (buf[i] == '\n')
+                return i;
+        }
+        return -1;
+    }
+
+    QIODevice *FDev;
+    QByteArrayView FData;
+    qsizetype FDataPos = 0;
+    QByteArray FBuf;
+    qsizetype FConsumed = 0;
+    bool FUtf8Mode;
+    std::optional<QStringDecoder> FUtf8;
+    bool FAtStart = true;
+    bool FEnd = false;
+    bool FDecodeFailed = false;
+    bool FReadFailed = false;
+    QString FChunk;
+    qsizetype FPos = 0;
+    QString FScratch;
+    QString FPushed;
+    bool FHasPushed = false;
+};
+
+} // namespace
+
+// The parser proper; a friend of TBibData so it can fill the private lists.
+class TBibReader
+{
+public:
+    TBibReader(TBibData &bd, TLineSource &src) : FBd(bd), FSrc(src) {}
+
+    void run()
+    {
+        QStringView line;
+        while (FSrc.next(line))
+            processLine(line);
+        for (size_t i = 0; i < FBd.FItems.size(); ++i)
+            FBd.FItems[i]->Index = int(i);
+    }
+
+private:
+    // How a value ended: at a comma, at a "}" (which closes the entry or macro),
+    // or with its text (line or file end).
+    enum class TStop
+    {
+        Comma,
+        Brace,
+        None
+    };
+
+    void processLine(QStringView raw)
+    {
+        const QStringView t = trimmed(raw);
+        if (t.isEmpty())
+            return;
+        if (t[0] == QLatin1Char('%') &&
+            startsWithCI(t, QLatin1StringView("% This file was last modified with ")))
+            return;
+        if (t[0] != QLatin1Char('@')) {
+            FBd.FAddLines.append(t.toString());
+            return;
+        }
+        if (startsWithCI(t, QLatin1StringView("@string")))
+            readMacro(t);
+        else if (startsWithCI(t, QLatin1StringView("@comment")))
+            readComment(trimmedLeft(raw), t);
+        else if (isPreambleHead(t))
+            readPreamble(t);
+        else
+            readEntry(t);
+    }
+
+    static bool isPreambleHead(QStringView t)
+    {
+        if (!startsWithCI(t, QLatin1StringView("@preamble")))
+            return false;
+        const QStringView rest = trimmedLeft(t.mid(9));
+        return rest.startsWith(QLatin1Char('{')) || rest.startsWith(QLatin1Char('('));
+    }
+
+    // After a block closed: a further block on the same line is read as well.
+    void continueAfterClose(QStringView rest)
+    {
+        const QStringView t = trimmed(rest);
+        if (t.startsWith(QLatin1Char('@')))
+            FSrc.pushBack(t);
+    }
+
+    // ---- entries
+
+    void readEntry(QStringView t)
+    {
+        const qsizetype brace = t.indexOf(QLatin1Char('{'));
+        if (brace < 0) {
+            // Not an entry we can read: keep the line as it is.
+            FBd.FAddLines.append(t.toString());
+            return;
+        }
+        const QStringView typeText = trimmed(t.left(brace));
+        auto bi = std::make_unique<TBibItem>(etArticle, FBd.FTexStyle);
+        bool known = false;
+        const TEntryType type = EntryTypeFromName(typeText.mid(1).toString(), &known);
+        bi->EntryType = type;
+        if (!known)
+            bi->ForeignTypeName = typeText.mid(1).toString();
+        FBd.UsedEntryTypes |= entryTypeBit(type);
+
+        const QStringView afterBrace = t.mid(brace + 1);
+        const qsizetype comma = afterBrace.indexOf(QLatin1Char(','));
+        QStringView current;
+        bool closed = false;
+        if (comma >= 0) {
+            bi->FKey = afterBrace.left(comma).toString();
+            current = afterBrace.mid(comma + 1);
+        } else {
+            // "@misc{key}" is a whole entry without fields.
+            const qsizetype close = afterBrace.indexOf(QLatin1Char('}'));
+            bi->FKey = (close < 0 ? afterBrace : afterBrace.left(close)).toString();
+            if (close >= 0) {
+                closed = true;
+                continueAfterClose(afterBrace.mid(close + 1));
+            }
+        }
+        if (!closed)
+            readBody(*bi, current);
+        addEntry(std::move(bi));
+    }
+
+    void readBody(TBibItem &bi, QStringView current)
+    {
+        FFields.clear();
+        for (;;) {
+            current = trimmed(current);
+            if (current.isEmpty()) {
+                QStringView line;
+                if (!FSrc.next(line))
+                    break;
+                current = line;
+                continue;
+            }
+            if (current[0] == QLatin1Char('}')) {
+                continueAfterClose(current.mid(1));
+                break;
+            }
+            if (current[0] == QLatin1Char('@')) {
+                // The entry lacks its closing brace; the next one starts here.
+                FSrc.pushBack(current);
+                break;
+            }
+            const qsizetype eq = current.indexOf(QLatin1Char('='));
+            if (eq < 0) {
+                current = QStringView();
+                continue;
+            }
+            // Taken before the value: reading a value may move to further lines.
+            const QString name = internName(trimmed(current.left(eq)));
+            QString value;
+            QStringView rest;
+            const TStop stop = readValue(current.mid(eq + 1), value, rest);
+            if (!value.isEmpty())
+                storeField(name, value);
+            if (stop == TStop::Brace) {
+                continueAfterClose(rest.mid(1));
+                break;
+            }
+            current = rest;
+        }
+        // An exact-size copy: a large file holds many entries.
+        bi.Fields.assign(std::make_move_iterator(FFields.begin()), std::make_move_iterator(FFields.end()));
+    }
+
+    void storeField(const QString &name, const QString &value)
+    {
+        for (TBibFieldEntry &f : FFields) {
+            if (f.Name.size() == name.size() && lorvex::SameText(f.Name, name)) {
+                f.Value.SetContents(value);
+                return;
+            }
+        }
+        FFields.push_back({name, TBibField(value)});
+    }
+
+    // Field names repeat in every entry; sharing one string per name saves an
+    // allocation per field.
+    QString internName(QStringView name)
+    {
+        for (const QString &n : FNames) {
+            if (n == name)
+                return n;
+        }
+        QString s = name.toString();
+        if (FNames.size() < 256)
+            FNames.push_back(s);
+        return s;
+    }
+
+    void addEntry(std::unique_ptr<TBibItem> bi)
+    {
+        const int pos = int(FBd.FItems.size());
+        const QString folded = lorvex::FoldCase(bi->FKey);
+        const auto it = FBd.FKeyIndex.constFind(folded);
+        if (it != FBd.FKeyIndex.constEnd())
+            FBd.LoadErrors.emplace_back(leDuplicate, it.value(), pos);
+        else
+            FBd.FKeyIndex.insert(folded, pos);
+        bi->FOwner = &FBd;
+        bi->Index = pos;
+        FBd.FItems.push_back(std::move(bi));
+    }
+
+    // ---- values
+
+    struct TScan
+    {
+        int depth = 0;
+        bool inQuote = false;
+    };
+
+    // Scans from `i` for the comma or "}" that ends a value at the outer level;
+    // -1 when the text ends first.
+    static qsizetype scanTo(QStringView s, qsizetype i, TScan &st)
+    {
+        const QChar *p = s.data();
+        const qsizetype n = s.size();
+        for (; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (st.depth > 0) {
+                if (c == u'{')
+                    ++st.depth;
+                else if (c == u'}')
+                    --st.depth;
+            } else if (st.inQuote) {
+                if (c == u'"')
+                    st.inQuote = false;
+                else if (c == u'{')
+                    st.depth = 1;
+            } else if (c == u',' || c == u'}') {
+                return i;
+            } else if (c == u'{') {
+                st.depth = 1;
+            } else if (c == u'"') {
+                st.inQuote = true;
+            }
+        }
+        return -1;
+    }
+
+    // Reads one value from `text` (the text after "="), taking further lines
+    // while a brace or quote is open or the text ends in a "#". `rest` is what
+    // follows the value: after its comma, or starting with the closing "}".
+    TStop readValue(QStringView text, QString &value, QStringView &rest)
+    {
+        text = trimmedLeft(text);
+        rest = QStringView();
+        if (text.isEmpty())
+            return TStop::None;
+        TScan st;
+        qsizetype stop = scanTo(text, 0, st);
+        QStringView whole = text;
+        if (stop < 0 && needsMore(text, st)) {
+            QString acc;
+            acc.reserve(text.size() * 4);
+            acc.append(text);
+            qsizetype from = acc.size();
+            while (stop < 0 && needsMore(acc, st)) {
+                QStringView line;
+                if (!FSrc.next(line))
+                    break;
+                const QStringView lt = trimmed(line);
+                if (looksLikeBlockHead(lt)) {
+                    FSrc.pushBack(lt);
+                    break;
+                }
+                acc.append(QLatin1Char(' '));
+                acc.append(lt);
+                stop = scanTo(acc, from, st);
+                from = acc.size();
+            }
+            FValueBuf.swap(acc);
+            whole = FValueBuf;
+        }
+        const QStringView expr = trimmed(stop < 0 ? whole : whole.left(stop));
+        value = classify(expr);
+        if (stop < 0)
+            return TStop::None;
+        if (whole[stop] == QLatin1Char('}')) {
+            rest = whole.mid(stop);
+            return TStop::Brace;
+        }
+        rest = whole.mid(stop + 1);
+        return TStop::Comma;
+    }
+
+    static bool needsMore(QStringView s, const TScan &st)
+    {
+        if (st.depth > 0 || st.inQuote)
+            return true;
+        const QStringView t = trimmed(s);
+        return t.endsWith(QLatin1Char('#'));
+    }
+
+    // End of the braced or quoted part that starts `expr`, -1 when it is not closed.
+    static qsizetype partEnd(QStringView expr)
+    {
+        if (expr[0] == QLatin1Char('{')) {
+            int depth = 0;
+            for (qsizetype i = 0; i < expr.size(); ++i) {
+                if (expr[i] == QLatin1Char('{'))
+                    ++depth;
+                else if (expr[i] == QLatin1Char('}') && --depth == 0)
+                    return i;
+            }
+            return -1;
+        }
+        int depth = 0;
+        for (qsizetype i = 1; i < expr.size(); ++i) {
+            const QChar c = expr[i];
+            if (c == QLatin1Char('{')) {
+                ++depth;
+            } else if (c == QLatin1Char('}')) {
+                if (depth > 0)
+                    --depth;
+            } else if (c == QLatin1Char('"') && depth == 0) {
+                if (i + 1 < expr.size() && expr[i + 1] == QLatin1Char('"')) {
+                    ++i; // a doubled quote stands for one
+                    continue;
+                }
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // The value as held: braced and quoted text as it stands (an extra "#" in
+    // front when it begins with "#"), anything else bare with a "#" in front.
+    static QString classify(QStringView expr)
+    {
+        if (expr.isEmpty())
+            return QStringLiteral("#");
+        const QChar first = expr[0];
+        if (first == QLatin1Char('{') || first == QLatin1Char('"')) {
+            const qsizetype end = partEnd(expr);
+            QStringView inner;
+            if (end < 0) {
+                // Never closed: a brace takes the rest, a lone quote stays as it is.
+                if (first == QLatin1Char('"'))
+                    return literal(expr.toString());
+                inner = expr.mid(1);
+            } else {
+                const QStringView after = trimmedLeft(expr.mid(end + 1));
+                if (after.startsWith(QLatin1Char('#')))
+                    return bare(expr);
+                inner = expr.mid(1, end - 1);
+            }
+            if (first == QLatin1Char('{'))
+                return literal(inner.toString());
+            QString s = inner.toString();
+            s.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            return literal(s);
+        }
+        return bare(expr);
+    }
+
+    static QString literal(const QString &text)
+    {
+        const QString v = TBibField::Normalize(text);
+        return v.startsWith(QLatin1Char('#')) ? QLatin1Char('#') + v : v;
+    }
+
+    static QString bare(QStringView expr)
+    {
+        if (expr.startsWith(QLatin1Char('#')))
+            return QStringLiteral("# ") + expr.toString();
+        return QLatin1Char('#') + expr.toString();
+    }
+
+    // ---- macros, preambles, comments
+
+    void readMacro(QStringView t)
+    {
+        const qsizetype brace = t.indexOf(QLatin1Char('{'));
+        if (brace < 0)
+            return;
+        const QStringView inner = t.mid(brace + 1);
+        const qsizetype eq = inner.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return; // defines nothing and takes in no further lines
+        const QString name = trimmed(inner.left(eq)).toString();
+        QString value;
+        QStringView rest;
+        const TStop stop = readValue(inner.mid(eq + 1), value, rest);
+        if (stop == TStop::Brace)
+            continueAfterClose(rest.mid(1));
+        if (value.isEmpty() || value == QLatin1String("#") || name.isEmpty())
+            return;
+        for (TBibString &s : FBd.FBibStrings) {
+            if (lorvex::SameText(s.Name, name)) {
+                s.Value.SetContents(value);
+                return;
+            }
+        }
+        FBd.FBibStrings.push_back({name, TBibField(value)});
+    }
+
+    // "@preamble{...}" or "@preamble(...)": the text between the delimiters is
+    // kept (lines joined with single blanks) and written back in braces.
+    void readPreamble(QStringView t)
+    {
+        qsizetype i = 9;
+        while (isCtl(t[i]))
+            ++i;
+        const bool paren = t[i] == QLatin1Char('(');
+        const qsizetype start = i + 1;
+        int depth = paren ? 0 : 1;
+        QString acc;
+        QStringView whole = t;
+        qsizetype from = start;
+        qsizetype close = -1;
+        for (;;) {
+            for (qsizetype k = from; k < whole.size(); ++k) {
+                const QChar c = whole[k];
+                if (c == QLatin1Char('{')) {
+                    ++depth;
+                } else if (c == QLatin1Char('}')) {
+                    if (depth > 0 && --depth == 0 && !paren) {
+                        close = k;
+                        break;
+                    }
+                } else if (c == QLatin1Char(')') && paren && depth == 0) {
+                    close = k;
+                    break;
+                }
+            }
+            if (close >= 0)
+                break;
+            if (acc.isEmpty()) {
+                acc = whole.toString(); // before next(): `t` lives in the line buffer
+                whole = acc;
+            }
+            QStringView line;
+            if (!FSrc.next(line))
+                break;
+            const QStringView lt = trimmed(line);
+            if (looksLikeBlockHead(lt)) {
+                FSrc.pushBack(lt);
+                break;
+            }
+            from = acc.size() + 1;
+            acc.append(QLatin1Char(' '));
+            acc.append(lt);
+            whole = acc;
+        }
+        const QStringView inner = close < 0 ? whole.mid(start) : whole.mid(start, close - start);
+        FBd.FPreambles.append(TBibField::Normalize(inner.toString()));
+        if (close >= 0) {
+            // The rest may hold a further block; keep it in a buffer that outlives `acc`.
+            FValueBuf = whole.mid(close + 1).toString();
+            continueAfterClose(FValueBuf);
+        }
+    }
+
+    void readComment(QStringView lineFromAt, QStringView t)
+    {
+        const qsizetype brace = lineFromAt.indexOf(QLatin1Char('{'));
+        if (brace < 0) {
+            FBd.FAddLines.append(t.toString());
+            return;
+        }
+        QString text;
+        QStringView cur = lineFromAt.mid(brace + 1);
+        for (;;) {
+            if (!cur.isEmpty()) {
+                if (cur.back() == QLatin1Char('}')) {
+                    text.append(cur.chopped(1));
+                    break;
+                }
+                text.append(cur);
+            }
+            if (!FSrc.next(cur))
+                break;
+        }
+        if (!text.isEmpty())
+            FBd.Comments.append(text);
+    }
+
+    TBibData &FBd;
+    TLineSource &FSrc;
+    std::vector<TBibFieldEntry> FFields;
+    std::vector<QString> FNames;
+    QString FValueBuf;
+};
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TBibData", text);
+}
+} // namespace
+
+bool TBibData::LoadFromFile(const QString &Filename)
+{
+    const QFileInfo fi(Filename);
+    if (!fi.exists()) {
+        FLastError = tr("File not found: %1").arg(Filename);
+        return false;
+    }
+    QFile f(Filename);
+    if (fi.isDir()) {
+        FLastError = tr("Cannot read %1: %2").arg(Filename, tr("Is a folder"));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        FLastError = tr("Cannot read %1: %2").arg(Filename, f.errorString());
+        return false;
+    }
+    const bool ok = Load(&f, {});
+    if (!ok)
+        FLastError = tr("Cannot read %1: %2").arg(Filename, f.errorString());
+    FBibFilename = Filename;
+    return ok;
+}
+
+bool TBibData::ReLoad()
+{
+    return LoadFromFile(FBibFilename);
+}
+
+bool TBibData::LoadFromBytes(const QByteArray &data)
+{
+    return Load(nullptr, data);
+}
+
+bool TBibData::Load(QIODevice *dev, QByteArrayView data)
+{
+    // UTF-8 first; a file that turns out not to be valid UTF-8 is read again as
+    // Windows-1252, from the start.
+    bool readOk = true;
+    for (const bool utf8 : {true, false}) {
+        Clear();
+        UsedEntryTypes = 0;
+        FKeyIndexValid = true; // the reader fills the index as it goes
+        if (dev && !dev->seek(0)) {
+            readOk = false;
+            break;
+        }
+        TLineSource src(dev, data, utf8);
+        TBibReader reader(*this, src);
+        reader.run();
+        readOk = !src.readFailed();
+        FEncoding = utf8 ? TBibEncoding::Utf8 : TBibEncoding::Windows1252;
+        if (!src.decodeFailed())
+            break;
+    }
+    FLoaded = true;
+    FModified = false;
+    if (readOk)
+        FLastError.clear();
+    return readOk;
+}

@@ -1,0 +1,481 @@
+// Reading and writing bibliography files: what is read, the exact written
+// layout, and that nothing is lost on the way back.
+
+#include "bibdata/BibUtils.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lorvex::test::fixturePath;
+using lorvex::test::readFileBytes;
+using lorvex::test::writeFileBytes;
+
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kNote = QStringLiteral("% This file was last modified with Lorvex 0.1.0");
+
+// A compact, comparable picture of everything a bibliography holds.
+QString dump(const TBibData &bd)
+{
+    QStringList out;
+    for (const QString &l : bd.AddLines())
+        out << QStringLiteral("A ") + l;
+    for (const TBibString &s : bd.BibStrings())
+        out << QStringLiteral("S ") + s.Name + QLatin1Char('=') + s.Value.Contents();
+    for (const QString &p : bd.Preambles())
+        out << QStringLiteral("P ") + p;
+    for (int i = 0; i < bd.ItemCount(); ++i) {
+        const TBibItem *bi = bd.ReadItem(i);
+        QString e = QStringLiteral("E ") + bi->WrittenTypeName() + QLatin1Char('|') + bi->Key();
+        for (const TBibFieldEntry &f : bi->Fields)
+            e += QLatin1Char('|') + f.Name + QLatin1Char('=') + f.Value.Contents();
+        out << e;
+    }
+    for (const QString &c : bd.Comments)
+        out << QStringLiteral("C ") + c;
+    return out.join(QLatin1Char('\n'));
+}
+
+QString load(TBibData &bd, const char *text)
+{
+    EXPECT_TRUE(bd.LoadFromBytes(QByteArray(text)));
+    return dump(bd);
+}
+
+struct ReadCase
+{
+    const char *name;
+    const char *input;
+    const char *expected;
+};
+
+const ReadCase kReadCases[] = {
+    {"type names ignore case", "@ARTICLE{k1,\n}\n@Article{k2,\n}\n@inproceedings{k3,\n}\n",
+     "E article|k1\nE article|k2\nE inproceedings|k3"},
+    {"unknown type keeps its name", "@patent{k3,\n  title = {P}\n}\n", "E patent|k3|title=P"},
+    {"blank before the brace", "@book {k4,\n}\n", "E book|k4"},
+    {"field on the head line", "@article{k5, title = {X},\n  year = 2001\n}\n",
+     "E article|k5|title=X|year=#2001"},
+    {"braced value over lines", "@article{k,\n  title = {One\n    two {{DNA}}\n three},\n}\n",
+     "E article|k|title=One two {{DNA}} three"},
+    {"bare value closes the entry", "@article{k,\n  year = 2001}\nforeign\n",
+     "A foreign\nE article|k|year=#2001"},
+    {"closing brace after a value", "@article{a,\n  title = {X}}\n@article{b,\n}\n",
+     "E article|a|title=X\nE article|b"},
+    {"comma inside quotes", "@article{k,\n  title = \"a, b\",\n  year = {1}\n}\n",
+     "E article|k|title=a, b|year=1"},
+    {"quoted value over lines", "@article{k,\n  title = \"First\n  second, third\",\n  year = 1\n}\n",
+     "E article|k|title=First second, third|year=#1"},
+    {"concatenation kept whole",
+     "@article{k,\n  title = \"abc\" # \" def\",\n  month = jan # \"~1\",\n  note = {x} # y\n}\n",
+     "E article|k|title=#\"abc\" # \" def\"|month=#jan # \"~1\"|note=#{x} # y"},
+    {"concatenation continued on the next line", "@article{k,\n  month = jan #\n    \"~1\"\n}\n",
+     "E article|k|month=#jan # \"~1\""},
+    {"braced text beginning with #", "@article{k,\n  note = {#1 hit},\n  other = \"#2\"\n}\n",
+     "E article|k|note=##1 hit|other=##2"},
+    {"empty values are not stored", "@article{k,\n  title = {},\n  note = \"\",\n  x = ,\n  y = 1\n}\n",
+     "E article|k|x=#|y=#1"},
+    {"repeated field keeps its first place", "@article{k,\n  title = {A},\n  year = 1,\n  Title = {B}\n}\n",
+     "E article|k|title=B|year=#1"},
+    {"doubled quote inside quotes", "@article{k,\n  title = \"say \"\"hi\"\"\"\n}\n",
+     "E article|k|title=say \"hi\""},
+    {"quote inside braces inside quotes", "@article{k,\n  title = \"a {\"}b\"\n}\n",
+     "E article|k|title=a {\"}b"},
+    {"entry without fields on one line", "@misc{key}\n@misc{k2,\n}\n", "E misc|key\nE misc|k2"},
+    {"missing closing brace", "@article{a,\n  title = {A},\n@article{b,\n  title = {B}\n}\n",
+     "E article|a|title=A\nE article|b|title=B"},
+    {"two blocks on one line", "@article{a, title={A}} @string{m = {M}}\n", "S m=M\nE article|a|title=A"},
+    {"header skipped, foreign lines kept",
+     "% This file was last modified with Other 1.0\n%  own note  \n\njunk\n", "A %  own note\nA junk"},
+    {"macros", "@string{JAP = {J. Appl. Phys.}}\n@STRING{ q = \"Q\" }\n@string{jap = {Again}}\n",
+     "S JAP=Again\nS q=Q"},
+    {"macro values kept whole",
+     "@string{acc = {Schr\\\"odinger {and} \\path|x|}}\n@string{qt = \"say {\"}hi\"}\n@string{cat = a # "
+     "\"b\"}\n",
+     "S acc=Schr\\\"odinger {and} \\path|x|\nS qt=say {\"}hi\nS cat=#a # \"b\""},
+    {"macro over lines", "@string{long = {one\n two}}\n", "S long=one two"},
+    {"macro without = defines nothing", "@string{broken\nnext line\n", "A next line"},
+    {"preamble", "@preamble{ \"\\newcommand{\\noop}[1]{}\" }\n@PREAMBLE (\"x\")\n",
+     "P \"\\newcommand{\\noop}[1]{}\"\nP \"x\""},
+    {"comment on one line", "@comment{jabref-meta: selector_keywords:laser;optics;}\n",
+     "C jabref-meta: selector_keywords:laser;optics;"},
+    {"comment over lines joined directly", "@comment{abc \nde}f\ngh}\n", "C abc de}fgh"},
+    {"comment without a brace is a foreign line", "@comment nothing here\n", "A @comment nothing here"},
+    {"empty comment", "@comment{}\n", ""},
+    {"line ends", "@article{k,\r\n  title = {A\rB}\r\n}", "E article|k|title=AB"},
+    {"unterminated brace keeps the next entry", "@article{a,\n  title = {open\n@article{b,\n  year = 1\n}\n",
+     "E article|a|title=open\nE article|b|year=#1"},
+    {"value open at the end of the file", "@article{a,\n  title = {open\n more",
+     "E article|a|title=open more"},
+    {"empty file", "", ""},
+};
+
+TEST(BibReader, Cases)
+{
+    for (const ReadCase &c : kReadCases) {
+        TBibData bd(kNote, false);
+        EXPECT_EQ(load(bd, c.input), S(c.expected)) << c.name;
+    }
+}
+
+TEST(BibReader, LoadState)
+{
+    TBibData bd(kNote, true);
+    load(bd, "@book{a,\n}\n@article{b,\n}\n@misc{A,\n}\n");
+    EXPECT_TRUE(bd.Loaded());
+    EXPECT_FALSE(bd.Modified());
+    EXPECT_EQ(bd.UsedEntryTypes,
+              TEntryTypes(entryTypeBit(etBook) | entryTypeBit(etArticle) | entryTypeBit(etMisc)));
+    ASSERT_EQ(bd.LoadErrors.size(), 1u);
+    EXPECT_EQ(bd.LoadErrors[0].Error, leDuplicate);
+    EXPECT_EQ(bd.LoadErrors[0].Index1, 0);
+    EXPECT_EQ(bd.LoadErrors[0].Index2, 2);
+    for (int i = 0; i < bd.ItemCount(); ++i) {
+        EXPECT_EQ(bd.ReadItem(i)->Index, i);
+        EXPECT_TRUE(bd.ReadItem(i)->TexStyle);
+    }
+    EXPECT_EQ(bd.FindKey(S("A")), 0);
+
+    // A second load replaces everything.
+    load(bd, "@article{z,\n}\n");
+    EXPECT_EQ(bd.ItemCount(), 1);
+    EXPECT_TRUE(bd.LoadErrors.empty());
+    EXPECT_EQ(bd.UsedEntryTypes, entryTypeBit(etArticle));
+    EXPECT_EQ(bd.FindKey(S("a")), -1);
+}
+
+TEST(BibReader, MissingFileChangesNothing)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@article{k,\n}\n");
+    EXPECT_FALSE(bd.LoadFromFile(QDir::temp().filePath(QStringLiteral("lorvex-no-such-file.bib"))));
+    EXPECT_EQ(bd.ItemCount(), 1);
+    EXPECT_FALSE(bd.LastError().isEmpty());
+    EXPECT_FALSE(bd.LoadFromFile(QDir::tempPath())); // a folder
+}
+
+TEST(BibReader, BadInputDoesNotBreakTheReader)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage.append(char((i * 7919) % 256));
+    QByteArray longLine(5 * 1024 * 1024, 'x');
+    longLine.prepend("@article{k,\n  title = {");
+    const QByteArray inputs[] = {garbage,
+                                 longLine,
+                                 QByteArray("@"),
+                                 QByteArray("@article{"),
+                                 QByteArray("@string{a="),
+                                 QByteArray("@comment{"),
+                                 QByteArray("@preamble{"),
+                                 QByteArray("}}}\n{{{\n\"\n")};
+    for (const QByteArray &in : inputs) {
+        TBibData bd(kNote, false);
+        EXPECT_TRUE(bd.LoadFromBytes(in));
+        TBibData again(kNote, false);
+        EXPECT_TRUE(again.LoadFromBytes(bd.SaveToBytes()));
+    }
+}
+
+// Read, write, read: the second reading must give exactly the first.
+TEST(BibRoundTrip, NothingIsLost)
+{
+    for (const ReadCase &c : kReadCases) {
+        TBibData first(kNote, false);
+        const QString before = load(first, c.input);
+        const QByteArray written = first.SaveToBytes();
+        TBibData second(kNote, false);
+        ASSERT_TRUE(second.LoadFromBytes(written));
+        EXPECT_EQ(dump(second), before) << c.name << "\n" << written.toStdString();
+        EXPECT_EQ(second.SaveToBytes(), written) << c.name;
+    }
+}
+
+TEST(BibRoundTrip, FixtureFile)
+{
+    TBibData bd(kNote, false);
+    ASSERT_TRUE(bd.LoadFromFile(fixturePath(QStringLiteral("fidelity.bib"))));
+    EXPECT_EQ(bd.ItemCount(), 6);
+    const QString before = dump(bd);
+    TBibData again(kNote, false);
+    ASSERT_TRUE(again.LoadFromBytes(bd.SaveToBytes()));
+    EXPECT_EQ(dump(again), before);
+}
+
+TEST(BibRoundTrip, LongComments)
+{
+    const QString texts[] = {
+        QString(200, QLatin1Char('a')),
+        QString(61, QLatin1Char('b')),
+        QString(60, QLatin1Char('c')) + QStringLiteral("}}}}") + QString(80, QLatin1Char('d')),
+        QString(61, QLatin1Char('}')) + QStringLiteral("x"),
+        QString(150, QLatin1Char('}')),
+        QStringLiteral("a}") + QString(68, QLatin1Char('x')) + QStringLiteral("}") +
+            QString(70, QLatin1Char('y')),
+        QStringLiteral("}"),
+    };
+    for (const QString &t : texts) {
+        TBibData bd(kNote, false);
+        bd.NewFile(QString());
+        bd.Comments << t;
+        TBibData again(kNote, false);
+        ASSERT_TRUE(again.LoadFromBytes(bd.SaveToBytes()));
+        EXPECT_EQ(again.Comments, QStringList{t}) << t.toStdString();
+    }
+}
+
+TEST(BibWriter, Layout)
+{
+    TBibData bd(S("% header"), false);
+    bd.NewFile(QString());
+    ASSERT_TRUE(bd.LoadFromBytes("foreign\n@string{JAP = {J. Appl. Phys.}}\n@preamble{\"p\"}\n"));
+    auto bi = std::make_unique<TBibItem>(etInProceedings, false);
+    bi->SetKey(S("Key1"));
+    bi->SetField(S("Title"),
+                 S("A rather long title that certainly needs to be folded onto a second line of the file"));
+    bi->SetField(S("year"), S("#2001"));
+    bi->SetField(S("note"), S("   "));
+    bi->SetField(S("url"), S("http://example.org/") + QString(200, QLatin1Char('x')));
+    bi->SetField(S("hash"), S("##1"));
+    bd.AddItem(std::move(bi));
+    auto empty = std::make_unique<TBibItem>(etMisc, false);
+    empty->SetKey(S("e"));
+    empty->InitField(S("note"));
+    bd.AddItem(std::move(empty));
+    bd.Comments << S("short") << QString(61, QLatin1Char('a')) + QString(75, QLatin1Char('b'));
+
+    const QString expected =
+        S("% header\r\n"
+          "foreign\r\n"
+          "\r\n"
+          "@string{JAP = {J. Appl. Phys.}}\r\n"
+          "\r\n"
+          "@preamble{\"p\"}\r\n"
+          "\r\n"
+          "@inproceedings{Key1,\r\n"
+          "  Title = {A rather long title that certainly needs to be folded onto a second\r\n"
+          "    line of the file},\r\n"
+          "  year = 2001,\r\n"
+          "  url = {http://example.org/") +
+        QString(200, QLatin1Char('x')) +
+        S("},\r\n"
+          "  hash = {#1}\r\n"
+          "}\r\n"
+          "\r\n"
+          "@misc{e,\r\n"
+          "}\r\n"
+          "\r\n"
+          "@comment{short\r\n"
+          "}\r\n"
+          "\r\n"
+          "@comment{") +
+        QString(61, QLatin1Char('a')) + S("\r\n") + QString(70, QLatin1Char('b')) + S("\r\n") +
+        QString(5, QLatin1Char('b')) + S("}\r\n\r\n");
+    EXPECT_EQ(QString::fromUtf8(bd.SaveToBytes()), expected);
+}
+
+TEST(BibWriter, ValueFolding)
+{
+    // The limit is 80 minus what precedes the brace on the first line, 76 after.
+    const struct
+    {
+        const char *name;
+        QString value;
+        const char *expected;
+    } cases[] = {
+        {"ab", QString(74, QLatin1Char('a')), ""}, // 74 <= 80 - 7 - 1 fits whole
+        {"ab", QString(70, QLatin1Char('a')) + S(" bbbb"), "\r\n    bbbb"},
+        {"ab", S("x ") + QString(100, QLatin1Char('y')), "\r\n    "},
+        {"ab", QString(100, QLatin1Char('y')) + S(" z"), ""},
+    };
+    for (const auto &c : cases) {
+        TBibData bd(S("%"), false);
+        bd.NewFile(QString());
+        auto bi = std::make_unique<TBibItem>(etArticle, false);
+        bi->SetKey(S("k"));
+        bi->SetField(S(c.name), c.value);
+        bd.AddItem(std::move(bi));
+        const QString out = QString::fromUtf8(bd.SaveToBytes());
+        const qsizetype at = out.indexOf(QStringLiteral("  ab = {"));
+        ASSERT_GE(at, 0);
+        const QString written = out.mid(at + 8, out.indexOf(QStringLiteral("}\r\n}"), at) - at - 8);
+        QString joined = written;
+        joined.replace(QStringLiteral("\r\n    "), QStringLiteral(" "));
+        EXPECT_EQ(joined, c.value);
+        if (*c.expected)
+            EXPECT_TRUE(written.contains(S(c.expected))) << written.toStdString();
+        else
+            EXPECT_FALSE(written.contains(QStringLiteral("\r\n")));
+    }
+}
+
+TEST(BibEncoding, ReadAndWriteBack)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *title;
+        TBibEncoding enc;
+    } cases[] = {
+        {"utf-8", QByteArray("@article{k,\n  title = {M\xC3\xBCller \xE2\x82\xAC}\n}\n"), "Müller €",
+         TBibEncoding::Utf8},
+        {"utf-8 with BOM", QByteArray("\xEF\xBB\xBF@article{k,\n  title = {\xC3\xA9}\n}\n"), "é",
+         TBibEncoding::Utf8},
+        {"windows-1252", QByteArray("@article{k,\n  title = {M\xFCller \x80\x81}\n}\n"), "Müller €\u0081",
+         TBibEncoding::Windows1252},
+    };
+    for (const auto &c : cases) {
+        TBibData bd(S("%"), false);
+        ASSERT_TRUE(bd.LoadFromBytes(c.bytes));
+        ASSERT_EQ(bd.ItemCount(), 1) << c.name;
+        EXPECT_EQ(bd.GetItemField(0, S("title")), S(c.title)) << c.name;
+        EXPECT_EQ(bd.Encoding(), c.enc) << c.name;
+        QByteArray expected = c.bytes;
+        if (expected.startsWith("\xEF\xBB\xBF"))
+            expected.remove(0, 3);
+        const QByteArray titleBytes =
+            expected.mid(expected.indexOf('{', 10), expected.indexOf('}') - expected.indexOf('{', 10) + 1);
+        EXPECT_TRUE(bd.SaveToBytes().contains(QByteArray("  title = ") + titleBytes)) << c.name;
+        EXPECT_FALSE(bd.SaveToBytes().startsWith("\xEF\xBB\xBF"));
+    }
+}
+
+TEST(BibEncoding, Windows1252FileGetsUtf8WhenNeeded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.bib"));
+    ASSERT_TRUE(writeFileBytes(path, QByteArray("@article{k,\n  title = {caf\xE9}\n}\n")));
+    TBibData bd(S("%"), false);
+    ASSERT_TRUE(bd.LoadFromFile(path));
+    bd.SetItemField(0, S("note"), S("Dvořák"));
+    ASSERT_TRUE(bd.SaveToFile());
+    const QByteArray bytes = readFileBytes(path);
+    EXPECT_TRUE(bytes.contains("caf\xC3\xA9"));
+    EXPECT_TRUE(bytes.contains("Dvo\xC5\x99\xC3\xA1k"));
+    EXPECT_EQ(bd.Encoding(), TBibEncoding::Utf8);
+    TBibData again(S("%"), false);
+    ASSERT_TRUE(again.LoadFromFile(path));
+    EXPECT_EQ(again.GetItemField(0, S("note")), S("Dvořák"));
+}
+
+TEST(BibSave, WritesAndReplaces)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.bib"));
+    ASSERT_TRUE(writeFileBytes(path, "old contents\n"));
+    TBibData bd(kNote, false);
+    EXPECT_FALSE(bd.SaveToFile()); // nothing loaded, no name
+    bd.NewFile(QString());
+    bd.AddItem(std::make_unique<TBibItem>(etBook, false));
+    ASSERT_TRUE(bd.SaveToFile(path)) << bd.LastError().toStdString();
+    EXPECT_FALSE(bd.Modified());
+    EXPECT_EQ(bd.BibFilename(), path);
+    EXPECT_TRUE(readFileBytes(path).startsWith(kNote.toUtf8() + "\r\n\r\n@book{,\r\n}\r\n"));
+}
+
+TEST(BibSave, FailureKeepsState)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.bib"));
+    const QString blocker = dir.filePath(QStringLiteral("plainfile"));
+    ASSERT_TRUE(writeFileBytes(good, "@article{k,\n}\n"));
+    ASSERT_TRUE(writeFileBytes(blocker, "x"));
+    TBibData bd(kNote, false);
+    ASSERT_TRUE(bd.LoadFromFile(good));
+    bd.SetItemField(0, S("title"), S("changed"));
+    ASSERT_TRUE(bd.Modified());
+
+    // The parent of the target is a file, so the save cannot succeed.
+    EXPECT_FALSE(bd.SaveToFile(blocker + QStringLiteral("/out.bib")));
+    EXPECT_TRUE(bd.Modified());
+    EXPECT_FALSE(bd.LastError().isEmpty());
+    EXPECT_EQ(bd.BibFilename(), good);
+    EXPECT_EQ(readFileBytes(good), QByteArray("@article{k,\n}\n"));
+    EXPECT_EQ(readFileBytes(blocker), QByteArray("x"));
+}
+
+TEST(BibMacros, ReplaceString)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@string{JAP = {J. Appl. Phys.}}\n@string{hs = {#hash}}\n@string{b = 12}\n");
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = {
+        {"#JAP", "J. Appl. Phys."},
+        {"#jap", "J. Appl. Phys."},
+        {"#XYZ", "XYZ"},
+        {"plain", "plain"},
+        {"##x", "#x"},
+        {"#hs", "#hash"},
+        {"#b", "12"},
+        {"#JAP # \", 12\"", "J. Appl. Phys., 12"},
+        {"#jan # {~1}", "jan~1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(bd.ReplaceString(S(c.in)), S(c.out)) << c.in;
+}
+
+TEST(BibMacros, ProcessFields)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@string{JAP = {J. Appl. Phys.}}\n"
+             "@article{k,\n  journal = JAP,\n  title = {{DNA} and \\emph{RNA}},\n  pages = {1---3},\n"
+             "  file = {:C\\:/x{y}.pdf:PDF},\n  q = {\"quoted\" rest},\n  h = {#1}\n}\n");
+    bd.ProcessFields();
+    const TBibItem *bi = bd.ReadItem(0);
+    EXPECT_EQ(bi->GetField(S("journal")), S("J. Appl. Phys."));
+    EXPECT_EQ(bi->GetField(S("title")), S("DNA and emphRNA"));
+    EXPECT_EQ(bi->GetField(S("pages")), S("1--3"));
+    EXPECT_EQ(bi->GetField(S("file")), S(":C\\:/x{y}.pdf:PDF"));
+    EXPECT_EQ(bi->GetField(S("q")), S("quoted"));
+    EXPECT_EQ(bi->GetField(S("h")), S("##1"));
+}
+
+TEST(BibMeta, JabRefLists)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@comment{jabref-meta: selector_keywords:quantum dots;laser;}\n"
+             "@comment{jabref-meta: selector_author:John Smith;Ann Lee;}\n");
+    QStringList kw{S("old")};
+    bd.GetJabRefMeta(S("selector_keywords"), kw, true);
+    EXPECT_EQ(kw, (QStringList{S("quantum dots"), S("laser")}));
+    QStringList au;
+    bd.GetJabRefMeta(S("SELECTOR_AUTHOR"), au, false);
+    EXPECT_EQ(au, (QStringList{S("Smith, John"), S("Lee, Ann")}));
+    QStringList untouched{S("keep")};
+    bd.GetJabRefMeta(S("selector_other"), untouched, true);
+    EXPECT_EQ(untouched, QStringList{S("keep")});
+
+    TBibData tex(kNote, true);
+    tex.NewFile(QString());
+    tex.SetJabRefMeta(S("selector_author"), {S("Smith, John"), S("Müller, Jörg")});
+    EXPECT_EQ(tex.Comments, QStringList{S("jabref-meta: selector_author:John~Smith;J\\\"org~M\\\"uller;")});
+    QStringList back;
+    tex.GetJabRefMeta(S("selector_author"), back, true);
+    EXPECT_EQ(back, (QStringList{S("Smith, John"), S("Müller, Jörg")}));
+    tex.SetJabRefMeta(S("selector_author"), {});
+    EXPECT_EQ(tex.Comments, QStringList{S("jabref-meta: selector_author:")});
+}
+
+TEST(BibMeta, AssignMetaData)
+{
+    TBibData src(kNote, false);
+    load(src, "@string{a = {A}}\n@preamble{p}\n@comment{c}\n");
+    TBibData dst(kNote, false);
+    load(dst, "@string{b = {B}}\n@article{k,\n}\n");
+    dst.AssignMetaData(src);
+    EXPECT_EQ(dump(dst), S("S a=A\nP p\nE article|k\nC c"));
+}
+
+} // namespace
