@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qsizetype kBlockSize = 4 * 1024 * 1024;
+constexpr qsizetype kBlockSize = 1024 * 1024;
 
 bool isCtl(QChar c)
 {
@@ -170,10 +170,14 @@ private:
             if (block.startsWith("\xEF\xBB\xBF"))
                 block = block.sliced(3);
         }
-        FChunk.clear();
+        // Decoded into the same buffer every time: fresh large buffers would
+        // cost a page fault per page on every block.
+        FChunk.resize(0);
         FPos = 0;
         if (FUtf8Mode) {
-            FChunk = FUtf8->decode(block);
+            FChunk.resize(block.size());
+            QChar *end = FUtf8->appendToBuffer(FChunk.data(), block);
+            FChunk.resize(end - FChunk.constData());
             if (FUtf8->hasError()) {
                 FDecodeFailed = true;
                 return false;
@@ -347,8 +351,9 @@ private:
             QString value;
             QStringView rest;
             const TStop stop = readValue(current.mid(eq + 1), value, rest);
-            if (!value.isEmpty())
-                storeField(name, value);
+            TBibField field(value);
+            if (!field.Contents().isEmpty())
+                storeField(name, std::move(field));
             if (stop == TStop::Brace) {
                 continueAfterClose(rest.mid(1));
                 break;
@@ -359,15 +364,15 @@ private:
         bi.Fields.assign(std::make_move_iterator(FFields.begin()), std::make_move_iterator(FFields.end()));
     }
 
-    void storeField(const QString &name, const QString &value)
+    void storeField(const QString &name, TBibField &&value)
     {
         for (TBibFieldEntry &f : FFields) {
             if (f.Name.size() == name.size() && lorvex::SameText(f.Name, name)) {
-                f.Value.SetContents(value);
+                f.Value = std::move(value);
                 return;
             }
         }
-        FFields.push_back({name, TBibField(value)});
+        FFields.push_back({name, std::move(value)});
     }
 
     // Field names repeat in every entry; sharing one string per name saves an
@@ -551,17 +556,28 @@ private:
         return bare(expr);
     }
 
-    static QString literal(const QString &text)
+    // Braced or quoted text as held: TBibField normalises it when it is stored;
+    // here only a leading "#" (after the blanks normalising drops) needs its mark.
+    static QString literal(QString text)
     {
-        const QString v = TBibField::Normalize(text);
-        return v.startsWith(QLatin1Char('#')) ? QLatin1Char('#') + v : v;
+        qsizetype i = 0;
+        while (i < text.size() && isCtl(text[i]))
+            ++i;
+        if (i < text.size() && text[i] == QLatin1Char('#'))
+            text.insert(i, QLatin1Char('#'));
+        return text;
     }
 
     static QString bare(QStringView expr)
     {
-        if (expr.startsWith(QLatin1Char('#')))
-            return QStringLiteral("# ") + expr.toString();
-        return QLatin1Char('#') + expr.toString();
+        const QLatin1StringView mark =
+            expr.startsWith(QLatin1Char('#')) ? QLatin1StringView("# ") : QLatin1StringView("#");
+        QString s(mark.size() + expr.size(), Qt::Uninitialized);
+        QChar *o = s.data();
+        for (qsizetype i = 0; i < mark.size(); ++i)
+            o[i] = QLatin1Char(mark[i]);
+        std::memcpy(static_cast<void *>(o + mark.size()), expr.data(), size_t(expr.size()) * sizeof(QChar));
+        return s;
     }
 
     // ---- macros, preambles, comments
@@ -581,15 +597,16 @@ private:
         const TStop stop = readValue(inner.mid(eq + 1), value, rest);
         if (stop == TStop::Brace)
             continueAfterClose(rest.mid(1));
-        if (value.isEmpty() || value == QLatin1String("#") || name.isEmpty())
+        const TBibField field(value);
+        if (field.Contents().isEmpty() || field.Contents() == QLatin1String("#") || name.isEmpty())
             return;
         for (TBibString &s : FBd.FBibStrings) {
             if (lorvex::SameText(s.Name, name)) {
-                s.Value.SetContents(value);
+                s.Value = field;
                 return;
             }
         }
-        FBd.FBibStrings.push_back({name, TBibField(value)});
+        FBd.FBibStrings.push_back({name, field});
     }
 
     // "@preamble{...}" or "@preamble(...)": the text between the delimiters is
