@@ -59,6 +59,14 @@ public:
     bool NewFile(const QString &Filename);
     int AddItem(std::unique_ptr<TBibItem> BibItem);
     void DeleteItem(int Index);
+    // Exchanges the places of two entries and keeps their Index right (moving an entry in the file).
+    void ExchangeItems(int Index1, int Index2)
+    {
+        std::swap(FItems[size_t(Index1)], FItems[size_t(Index2)]);
+        FItems[size_t(Index1)]->Index = Index1;
+        FItems[size_t(Index2)]->Index = Index2;
+        FKeyIndexValid = false;
+    }
     TBibItem *ReadItem(int Index) const { return FItems[size_t(Index)].get(); }
     int ItemCount() const { return int(FItems.size()); }
     int SelectedCount() const;

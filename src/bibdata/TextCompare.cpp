@@ -14,7 +14,8 @@ QString FoldCase(const QString &s)
     return s.toCaseFolded();
 }
 
-int CompareText(const QString &a, const QString &b)
+namespace {
+QCollator &textCollator()
 {
     // One collator per thread: QCollator is not safe to share between threads.
     thread_local QCollator collator = [] {
@@ -23,7 +24,18 @@ int CompareText(const QString &a, const QString &b)
         c.setNumericMode(false);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+} // namespace
+
+int CompareText(const QString &a, const QString &b)
+{
+    return textCollator().compare(a, b);
+}
+
+QCollatorSortKey TextSortKey(const QString &s)
+{
+    return textCollator().sortKey(s);
 }
 
 QString TrimCtl(const QString &s)

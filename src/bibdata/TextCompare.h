@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 
 // The one rule for "ignoring case" used throughout the program, and the one
@@ -14,6 +15,10 @@ QString FoldCase(const QString &s);
 
 // Locale-aware, case-insensitive order: <0, 0 or >0.
 int CompareText(const QString &a, const QString &b);
+
+// Key of `s` in the order of CompareText: comparing two keys gives the same result as comparing
+// the texts, much faster when one text takes part in many comparisons (sorting).
+QCollatorSortKey TextSortKey(const QString &s);
 
 // Trims leading and trailing characters with codes up to 32 (tabs, line breaks, blanks, controls).
 QString TrimCtl(const QString &s);
