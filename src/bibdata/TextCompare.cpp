@@ -35,7 +35,12 @@ int CompareText(const QString &a, const QString &b)
 
 QCollatorSortKey TextSortKey(const QString &s)
 {
-    return textCollator().sortKey(s);
+    QCollator &collator = textCollator();
+    // Under the C locale Qt compares ignoring case but builds its sort keys from the plain text;
+    // folding the case first makes the keys agree with CompareText.
+    if (collator.locale().language() == QLocale::C)
+        return collator.sortKey(FoldCase(s));
+    return collator.sortKey(s);
 }
 
 QString TrimCtl(const QString &s)

@@ -25,7 +25,12 @@ using namespace lorvex;
 using namespace lorvex::entrylist;
 
 namespace {
-enum { ColName = 0, ColWidth = 1, ColSort = 2 };
+enum
+{
+    ColName = 0,
+    ColWidth = 1,
+    ColSort = 2
+};
 constexpr int SortKindRole = Qt::UserRole + 1;
 } // namespace
 
@@ -55,8 +60,7 @@ void PlaceOnScreen(QWidget *window, QPoint pos)
 
 } // namespace lorvex::entrylist
 
-TColumnDialog::TColumnDialog(QWidget *parent)
-    : QDialog(parent)
+TColumnDialog::TColumnDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ColumnDialog"));
     setWindowTitle(tr("Edit Columns"));
@@ -158,11 +162,13 @@ bool TColumnDialog::Edit(QPoint pos, TListColumns &columns, const QStringList &f
 
     QStringList names;
     for (const QString &n : fixedNames + fieldList) {
-        const bool known = std::any_of(names.cbegin(), names.cend(), [&](const QString &m) { return SameText(m, n); });
+        const bool known =
+            std::any_of(names.cbegin(), names.cend(), [&](const QString &m) { return SameText(m, n); });
         if (!n.isEmpty() && !known)
             names.append(n);
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return CompareText(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return CompareText(a, b) < 0; });
     {
         const QSignalBlocker block(cbName);
         cbName->clear();
@@ -221,7 +227,8 @@ TListColumns TColumnDialog::Rows() const
     TListColumns rows;
     for (int i = 0; i < lvColumns->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lvColumns->topLevelItem(i);
-        rows.append({item->text(ColName), item->text(ColWidth).toInt(), item->data(ColSort, SortKindRole).toInt()});
+        rows.append(
+            {item->text(ColName), item->text(ColWidth).toInt(), item->data(ColSort, SortKindRole).toInt()});
     }
     return rows;
 }
@@ -244,7 +251,8 @@ void TColumnDialog::SetRows(const TListColumns &rows)
 int TColumnDialog::CurrentRow() const
 {
     const QTreeWidgetItem *item = lvColumns->currentItem();
-    return item && item->isSelected() ? lvColumns->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)) : -1;
+    return item && item->isSelected() ? lvColumns->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item))
+                                      : -1;
 }
 
 void TColumnDialog::SelectRow(int row)

@@ -22,16 +22,14 @@ using namespace lorvex;
 using namespace lorvex::entrylist;
 
 namespace {
-template <typename F, typename... A>
-void Call(const F &f, A &&...args)
+template <typename F, typename... A> void Call(const F &f, A &&...args)
 {
     if (f)
         f(std::forward<A>(args)...);
 }
 } // namespace
 
-TEntryList::TEntryList(QWidget *parentWidget)
-    : QObject(parentWidget)
+TEntryList::TEntryList(QWidget *parentWidget) : QObject(parentWidget)
 {
     lvEntries = new TEntryListView(parentWidget);
     Model = new TEntryListModel(nullptr, &EntryIndex, &FColumns, this);
@@ -48,7 +46,8 @@ TEntryList::TEntryList(QWidget *parentWidget)
 
     pmEntries = new QMenu(lvEntries);
     pmEntries->setObjectName(QStringLiteral("pmEntries"));
-    itmSelectMarked = pmEntries->addAction(tr("Mark all selected entries"), this, [this] { MarkSelectedRows(); });
+    itmSelectMarked =
+        pmEntries->addAction(tr("Mark all selected entries"), this, [this] { MarkSelectedRows(); });
     itmSelectAll = pmEntries->addAction(tr("Mark all entries"), this, [this] { MarkAllEntries(true); });
     itmClearSelect = pmEntries->addAction(tr("Unmark all entries"), this, [this] { MarkAllEntries(false); });
     pmEntriesTail = pmEntries->addSeparator();
@@ -156,7 +155,8 @@ QStringList TEntryList::ReadColumnSettings(const TIniFile &ini, const QString &b
     return settings.FieldNames;
 }
 
-void TEntryList::WriteColumnSettings(TIniFile &ini, const QString &bibFileName, const QStringList &fieldNames) const
+void TEntryList::WriteColumnSettings(TIniFile &ini, const QString &bibFileName,
+                                     const QStringList &fieldNames) const
 {
     entrylist::WriteColumnSettings(ini, bibFileName, FColumns, fieldNames);
 }
@@ -185,7 +185,8 @@ void TEntryList::SelectRow(int row)
         sm->clearSelection();
         return;
     }
-    sm->setCurrentIndex(Model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sm->setCurrentIndex(Model->index(row, 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 TBibItem *TEntryList::EntryAtRow(int row) const
@@ -327,7 +328,8 @@ void TEntryList::lvEntriesMouseDown(QPoint pos, Qt::MouseButton button, Qt::Keyb
                 if (SameText(caption, QStringLiteral("url"))) {
                     Call(Hooks.ShowWebBrowser, tr("Show journal link"), text);
                 } else if (SameText(caption, QStringLiteral("doi"))) {
-                    const QString address = text.isEmpty() || !Hooks.DoiAddress ? QString() : Hooks.DoiAddress(text);
+                    const QString address =
+                        text.isEmpty() || !Hooks.DoiAddress ? QString() : Hooks.DoiAddress(text);
                     Call(Hooks.ShowWebBrowser, tr("Show journal doi link"), address);
                 } else if (SameText(caption, QStringLiteral("file"))) {
                     Call(Hooks.ViewPdf, item);

@@ -32,25 +32,25 @@ public:
 
     struct THooks
     {
-        std::function<bool()> IsLoaded;                    // a bibliography is open
-        std::function<void(QPoint)> CheckEntrySaved;       // offer pending edits (screen position)
-        std::function<void()> ClearModFlags;               // KeyMod, EntryMod, FieldMod cleared
+        std::function<bool()> IsLoaded;              // a bibliography is open
+        std::function<void(QPoint)> CheckEntrySaved; // offer pending edits (screen position)
+        std::function<void()> ClearModFlags;         // KeyMod, EntryMod, FieldMod cleared
         std::function<void()> ClearEntryControls;
-        std::function<void(bool)> LoadEntryControls;       // argument: switch to "View entry"
+        std::function<void(bool)> LoadEntryControls; // argument: switch to "View entry"
         std::function<bool()> SelectionsPageShowing;
         std::function<void()> ClearEditorFieldList;
         std::function<void()> ShowViewPage;
         std::function<void()> StartTreeBuild;
         std::function<void(TBibItem *)> ActiveEntryChanged; // the tree path of the new active entry
-        std::function<void(TBibItem &)> RemoveTreeLeaf;      // before the entry is deleted
+        std::function<void(TBibItem &)> RemoveTreeLeaf;     // before the entry is deleted
         std::function<void()> UpdateMarkedCount;
-        std::function<void()> SetChanged;                   // the bibliography has unsaved changes
+        std::function<void()> SetChanged; // the bibliography has unsaved changes
         std::function<void(const QString &, const QString &)> ShowWebBrowser; // title, address
-        std::function<QString(const QString &)> DoiAddress;                  // DOI -> web address
+        std::function<QString(const QString &)> DoiAddress;                   // DOI -> web address
         std::function<void(TBibItem *)> ViewPdf;
-        std::function<void()> EditEntry;                    // Alt-click
-        std::function<QStringList()> FieldListNames;        // for the column dialog
-        std::function<bool(const QString &)> AskYesNo;      // question, Yes preset
+        std::function<void()> EditEntry;               // Alt-click
+        std::function<QStringList()> FieldListNames;   // for the column dialog
+        std::function<bool(const QString &)> AskYesNo; // question, Yes preset
         std::function<void(const QString &)> ShowError;
     };
     THooks Hooks;

@@ -137,7 +137,8 @@ void TEntryListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             painter->drawPixmap(r.left(), iconTop, ListIconPixmap(icon));
         } else if (!text.isEmpty()) {
             const QString shown = ElideEnd(text, option.fontMetrics, r.width() - TextWidthReserve);
-            painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              shown);
         }
     }
     if (option.state & QStyle::State_HasFocus && selected) {

@@ -14,7 +14,8 @@ class TEntryListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Role {
+    enum Role
+    {
         IconKindRole = Qt::UserRole + 1, // TCellIconKind of the cell
         MarkedRole,                      // bool: the row's entry is marked
         EntryIndexRole,                  // int: position of the row's entry in the bibliography

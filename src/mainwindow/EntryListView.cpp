@@ -4,8 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-TEntryListView::TEntryListView(QWidget *parent)
-    : QTableView(parent)
+TEntryListView::TEntryListView(QWidget *parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("lvEntries"));
     setSelectionBehavior(QAbstractItemView::SelectRows);

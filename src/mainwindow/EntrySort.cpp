@@ -10,8 +10,7 @@ namespace lorvex::entrylist {
 namespace {
 
 // Quicksort with the middle element as pivot (Hoare partition), on the row map only.
-template <typename Less>
-void QuickSort(TIndexArray &a, int lo, int hi, const Less &less)
+template <typename Less> void QuickSort(TIndexArray &a, int lo, int hi, const Less &less)
 {
     while (lo < hi) {
         const int pivot = a[size_t(lo + (hi - lo) / 2)];

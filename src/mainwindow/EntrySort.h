@@ -7,7 +7,13 @@ class TBibData;
 namespace lorvex::entrylist {
 
 // Sort test of a column: "key", "entrytype", a number column or a text column.
-enum class TSortRule { Key, EntryType, Number, Text };
+enum class TSortRule
+{
+    Key,
+    EntryType,
+    Number,
+    Text
+};
 TSortRule SortRuleOf(const TListColumn &column);
 
 // Reads a field text as a decimal integer; anything that is not one counts as 0.

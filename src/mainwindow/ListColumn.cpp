@@ -15,8 +15,8 @@ TListColumns DefaultColumns()
     {
         const char *name;
         int width;
-    } defaults[] = {{"key", 100},  {"entrytype", 60}, {"author", 110}, {"title", 250},
-                    {"year", 50},  {"journal", 110},  {"volume", 50},  {"pages", 65}};
+    } defaults[] = {{"key", 100}, {"entrytype", 60}, {"author", 110}, {"title", 250},
+                    {"year", 50}, {"journal", 110},  {"volume", 50},  {"pages", 65}};
     TListColumns cols;
     for (const auto &d : defaults)
         cols.append({FirstUpper(QString::fromLatin1(d.name)), d.width, skText});

@@ -10,7 +10,11 @@
 using TIndexArray = std::vector<int>;
 
 // How a column is sorted.
-enum TColumnSortKind : int { skText = 0, skNumber = 1 };
+enum TColumnSortKind : int
+{
+    skText = 0,
+    skNumber = 1
+};
 
 // One list column after the fixed "Nr." column.
 struct TListColumn
@@ -25,10 +29,23 @@ struct TListColumn
 using TListColumns = QList<TListColumn>;
 
 // What a cell shows instead of its text when the field is not empty.
-enum TCellIconKind : int { ikNone = 0, ikLink, ikPdf, ikDoi };
+enum TCellIconKind : int
+{
+    ikNone = 0,
+    ikLink,
+    ikPdf,
+    ikDoi
+};
 
 // Images of the list, in strip order.
-enum TListIcon : int { liUnmarked = 0, liMarked, liLink, liPdf, liDoi };
+enum TListIcon : int
+{
+    liUnmarked = 0,
+    liMarked,
+    liLink,
+    liPdf,
+    liDoi
+};
 
 namespace lorvex::entrylist {
 
@@ -40,8 +57,14 @@ inline constexpr int MaxColumnWidth = 1000;
 inline constexpr int ColumnWidthStep = 5;
 
 // Captions with a meaning of their own (compared ignoring case).
-inline QString KeyCaption() { return QStringLiteral("key"); }
-inline QString EntryTypeCaption() { return QStringLiteral("entrytype"); }
+inline QString KeyCaption()
+{
+    return QStringLiteral("key");
+}
+inline QString EntryTypeCaption()
+{
+    return QStringLiteral("entrytype");
+}
 
 // Columns whose width is fixed and which show an icon: "name|width".
 QStringList FixedWidthColumns();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -34,7 +35,8 @@ protected:
             script();
             return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
-        return dlg.Edit(QPoint(-1, -1), cols, {"Key", "Entrytype"}, {"Title", "Year", "Url"}, FixedWidthColumns());
+        return dlg.Edit(QPoint(-1, -1), cols, {"Key", "Entrytype"}, {"Title", "Year", "Url"},
+                        FixedWidthColumns());
     }
 };
 
@@ -88,7 +90,14 @@ TEST_F(ColumnDialogTest, EditCancelChangesNothing)
 {
     const TListColumns before = {{"Key", 100, 0}};
     TListColumns cols = before;
-    EXPECT_FALSE(RunEdit(cols, [&] { dlg.btRemoveClick(); dlg.SelectRow(0); dlg.btRemoveClick(); }, false));
+    EXPECT_FALSE(RunEdit(
+        cols,
+        [&] {
+            dlg.btRemoveClick();
+            dlg.SelectRow(0);
+            dlg.btRemoveClick();
+        },
+        false));
     EXPECT_EQ(cols, before);
 }
 

@@ -22,9 +22,9 @@ TEST_F(ColumnSettingsTest, MissingSectionGivesDefaultColumns)
 {
     TIniFile ini(iniName());
     const TColumnSettings s = ReadColumnSettings(ini, QStringLiteral("/data/refs.bib"));
-    const TListColumns expected = {{"Key", 100, skText},     {"Entrytype", 60, skText}, {"Author", 110, skText},
-                                   {"Title", 250, skText},   {"Year", 50, skText},      {"Journal", 110, skText},
-                                   {"Volume", 50, skText},   {"Pages", 65, skText}};
+    const TListColumns expected = {
+        {"Key", 100, skText}, {"Entrytype", 60, skText}, {"Author", 110, skText}, {"Title", 250, skText},
+        {"Year", 50, skText}, {"Journal", 110, skText},  {"Volume", 50, skText},  {"Pages", 65, skText}};
     EXPECT_EQ(s.Columns, expected);
     EXPECT_TRUE(s.FieldNames.isEmpty());
 }

@@ -26,7 +26,7 @@ protected:
     QWidget window;
     TEntryList *list = nullptr;
     std::unique_ptr<TBibData> bib;
-    QStringList calls;        // hooks in the order they ran
+    QStringList calls; // hooks in the order they ran
     bool changed = false;
     bool answerYes = true;
     QStringList questions;
@@ -61,8 +61,10 @@ protected:
     {
         std::vector<TTestEntry> entries = extra;
         for (int i = int(entries.size()); i < n; ++i)
-            entries.push_back({QStringLiteral("k%1").arg(i), etArticle,
-                               {{"year", QString::number(2000 + (n - i))}, {"title", QStringLiteral("T%1").arg(i)}}});
+            entries.push_back(
+                {QStringLiteral("k%1").arg(i),
+                 etArticle,
+                 {{"year", QString::number(2000 + (n - i))}, {"title", QStringLiteral("T%1").arg(i)}}});
         bib = MakeBib(entries);
         list->SetBibData(bib.get());
         list->SortEntries(0);
@@ -81,7 +83,10 @@ protected:
         QTest::mouseClick(list->lvEntries->viewport(), b, m, CellCenter(row, column));
     }
     QStringList RowKeys() const { return KeysInOrder(*bib, list->EntryIndex); }
-    QString ActiveKey() const { return list->ActBibItem ? list->ActBibItem->Key() : QStringLiteral("<none>"); }
+    QString ActiveKey() const
+    {
+        return list->ActBibItem ? list->ActBibItem->Key() : QStringLiteral("<none>");
+    }
     int ColumnOf(const QString &caption) const
     {
         for (int i = 0; i < list->Columns().size(); ++i)
@@ -110,10 +115,16 @@ TEST_F(EntryListTest, RebuildSelectsLastRowAndMakesItActive)
 
 TEST_F(EntryListTest, CellsComeFromTheEntries)
 {
-    Load(2, {{"Key1", etInProceedings,
+    Load(2, {{"Key1",
+              etInProceedings,
               {{"url", "  "}, {"doi", "10.1/x"}, {"file", ":a.pdf:PDF"}, {"title", "A title"}}}});
-    list->SetColumns({{"KEY", 50, 0}, {"entrytype", 50, 0}, {"Title", 50, 0}, {"url", 20, 0},
-                      {"doi", 20, 0}, {"file", 20, 0}, {"", 50, 0}});
+    list->SetColumns({{"KEY", 50, 0},
+                      {"entrytype", 50, 0},
+                      {"Title", 50, 0},
+                      {"url", 20, 0},
+                      {"doi", 20, 0},
+                      {"file", 20, 0},
+                      {"", 50, 0}});
     const TEntryListModel &m = *list->Model;
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Nr.");
     EXPECT_EQ(m.CellText(0, 0), "1");
@@ -166,8 +177,9 @@ TEST_F(EntryListTest, ClickInNumberColumnTogglesMark)
 {
     Load(3);
     std::vector<std::pair<int, int>> repainted; // first and last row of each repaint
-    QObject::connect(list->Model, &QAbstractItemModel::dataChanged,
-                     [&](const QModelIndex &a, const QModelIndex &b) { repainted.emplace_back(a.row(), b.row()); });
+    QObject::connect(
+        list->Model, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex &a, const QModelIndex &b) { repainted.emplace_back(a.row(), b.row()); });
     Click(1, 0);
     EXPECT_TRUE(bib->ReadItem(1)->Selected);
     EXPECT_EQ(bib->SelectedCount(), 1);

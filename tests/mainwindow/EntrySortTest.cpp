@@ -33,9 +33,11 @@ TEST(EntrySort, NumberTextTable)
         QString text;
         int number;
     } cases[] = {
-        {QStringLiteral("12"), 12},   {QStringLiteral("100"), 100}, {QStringLiteral("12a"), 0},
-        {QString(), 0},               {QStringLiteral("-3"), -3},   {QStringLiteral("1.5"), 0},
-        {QStringLiteral("abc"), 0},   {QStringLiteral(" 7 "), 7},   {QStringLiteral("99999999999"), 0},
+        {QStringLiteral("12"), 12},         {QStringLiteral("100"), 100},
+        {QStringLiteral("12a"), 0},         {QString(), 0},
+        {QStringLiteral("-3"), -3},         {QStringLiteral("1.5"), 0},
+        {QStringLiteral("abc"), 0},         {QStringLiteral(" 7 "), 7},
+        {QStringLiteral("99999999999"), 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SortNumber(c.text), c.number) << c.text.toStdString();
@@ -43,11 +45,12 @@ TEST(EntrySort, NumberTextTable)
 
 TEST(EntrySort, NumberColumnVersusTextColumn)
 {
-    const auto bib = MakeBib({{QStringLiteral("v100"), etArticle, {{QStringLiteral("volume"), QStringLiteral("100")}}},
-                              {QStringLiteral("v12"), etArticle, {{QStringLiteral("volume"), QStringLiteral("12")}}},
-                              {QStringLiteral("v12a"), etArticle, {{QStringLiteral("volume"), QStringLiteral("12a")}}},
-                              {QStringLiteral("v5"), etArticle, {{QStringLiteral("volume"), QStringLiteral("5")}}},
-                              {QStringLiteral("none"), etArticle, {}}});
+    const auto bib =
+        MakeBib({{QStringLiteral("v100"), etArticle, {{QStringLiteral("volume"), QStringLiteral("100")}}},
+                 {QStringLiteral("v12"), etArticle, {{QStringLiteral("volume"), QStringLiteral("12")}}},
+                 {QStringLiteral("v12a"), etArticle, {{QStringLiteral("volume"), QStringLiteral("12a")}}},
+                 {QStringLiteral("v5"), etArticle, {{QStringLiteral("volume"), QStringLiteral("5")}}},
+                 {QStringLiteral("none"), etArticle, {}}});
 
     // As numbers: 12a and the missing field count as 0 (in either order), then 5 < 12 < 100.
     const QStringList byNumber = Sorted(*bib, {QStringLiteral("Volume"), 50, skNumber});
@@ -61,9 +64,10 @@ TEST(EntrySort, NumberColumnVersusTextColumn)
 
 TEST(EntrySort, SpecialCaptionsAndCase)
 {
-    const auto bib = MakeBib({{QStringLiteral("b"), etMisc, {{QStringLiteral("title"), QStringLiteral("beta")}}},
-                              {QStringLiteral("C"), etArticle, {{QStringLiteral("title"), QStringLiteral("Alpha")}}},
-                              {QStringLiteral("a"), etBook, {{QStringLiteral("title"), QStringLiteral("gamma")}}}});
+    const auto bib =
+        MakeBib({{QStringLiteral("b"), etMisc, {{QStringLiteral("title"), QStringLiteral("beta")}}},
+                 {QStringLiteral("C"), etArticle, {{QStringLiteral("title"), QStringLiteral("Alpha")}}},
+                 {QStringLiteral("a"), etBook, {{QStringLiteral("title"), QStringLiteral("gamma")}}}});
     struct Case
     {
         TListColumn column;
@@ -81,8 +85,9 @@ TEST(EntrySort, SpecialCaptionsAndCase)
 TEST(EntrySort, AuthorSortsByWholeField)
 {
     // The short author text of "Zoe Adams" would sort before "Brown"; the whole field does not.
-    const auto bib = MakeBib({{QStringLiteral("z"), etArticle, {{QStringLiteral("author"), QStringLiteral("Zoe Adams")}}},
-                              {QStringLiteral("b"), etArticle, {{QStringLiteral("author"), QStringLiteral("Brown, A.")}}}});
+    const auto bib = MakeBib(
+        {{QStringLiteral("z"), etArticle, {{QStringLiteral("author"), QStringLiteral("Zoe Adams")}}},
+         {QStringLiteral("b"), etArticle, {{QStringLiteral("author"), QStringLiteral("Brown, A.")}}}});
     EXPECT_EQ(Sorted(*bib, {QStringLiteral("Author"), 110, skText}), (QStringList{"b", "z"}));
 }
 
@@ -104,7 +109,8 @@ TEST(EntrySort, ManyEqualValuesStayAPermutation)
 {
     std::vector<TTestEntry> entries;
     for (int i = 0; i < 500; ++i)
-        entries.push_back({QStringLiteral("k%1").arg(i), etArticle,
+        entries.push_back({QStringLiteral("k%1").arg(i),
+                           etArticle,
                            {{QStringLiteral("year"), QString::number(2000 + i % 3)}}});
     const auto bib = MakeBib(entries);
     for (int kind : {int(skText), int(skNumber)}) {

@@ -1,0 +1,147 @@
+// Entry list speed on a 100,000-entry bibliography: sorting by text and number columns, and the
+// rebuild of the list after a load (row count, last row selected and scrolled to).
+//
+// Run: build/bin/bench_list   (LANG=en_US.UTF-8 for the ICU collation a user's locale brings)
+
+#include "bibdata/BibData.h"
+#include "mainwindow/EntryList.h"
+#include "mainwindow/EntryListModel.h"
+#include "mainwindow/EntryListView.h"
+#include "mainwindow/EntrySort.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QRandomGenerator>
+
+#include <numeric>
+
+namespace {
+
+constexpr int EntryCount = 100000;
+
+QString Word(QRandomGenerator &rng)
+{
+    static const char *syllables[] = {"ka",  "lo",  "mi",  "ne",  "ru", "sta",
+                                      "tor", "vel", "qui", "den", "ph", "ü"};
+    QString w;
+    const int n = 2 + int(rng.bounded(4));
+    for (int i = 0; i < n; ++i)
+        w += QString::fromUtf8(syllables[rng.bounded(int(std::size(syllables)))]);
+    if (rng.bounded(3) == 0)
+        w[0] = w[0].toUpper();
+    return w;
+}
+
+const TBibData &Bibliography()
+{
+    static const std::unique_ptr<TBibData> bib = [] {
+        auto b = std::make_unique<TBibData>(QString(), true);
+        QRandomGenerator rng(42);
+        for (int i = 0; i < EntryCount; ++i) {
+            auto item = std::make_unique<TBibItem>(TEntryType(rng.bounded(EntryTypeCount)), true);
+            item->SetKey(Word(rng) + QString::number(1950 + rng.bounded(75)));
+            item->SetField(QStringLiteral("author"),
+                           Word(rng) + QStringLiteral(", A. and ") + Word(rng) + QStringLiteral(", B."));
+            QString title;
+            for (int w = 0; w < 8; ++w)
+                title += Word(rng) + QLatin1Char(' ');
+            item->SetField(QStringLiteral("title"), title);
+            item->SetField(QStringLiteral("journal"), QStringLiteral("Journal of ") + Word(rng));
+            item->SetField(QStringLiteral("volume"), QString::number(rng.bounded(400)) +
+                                                         (rng.bounded(10) ? QString() : QStringLiteral("a")));
+            item->SetField(QStringLiteral("year"), QString::number(1950 + rng.bounded(75)));
+            b->AddItem(std::move(item));
+        }
+        return b;
+    }();
+    return *bib;
+}
+
+void Sort(benchmark::State &state, const TListColumn &column)
+{
+    const TBibData &bib = Bibliography();
+    TIndexArray index(size_t(bib.ItemCount()));
+    for (auto _ : state) {
+        std::iota(index.begin(), index.end(), 0);
+        lorvex::entrylist::SortEntryIndex(bib, index, column);
+        benchmark::DoNotOptimize(index.data());
+    }
+    state.SetItemsProcessed(state.iterations() * bib.ItemCount());
+}
+
+void BM_SortTitle(benchmark::State &state)
+{
+    Sort(state, {QStringLiteral("Title"), 250, skText});
+}
+void BM_SortAuthor(benchmark::State &state)
+{
+    Sort(state, {QStringLiteral("Author"), 110, skText});
+}
+void BM_SortKey(benchmark::State &state)
+{
+    Sort(state, {QStringLiteral("Key"), 100, skText});
+}
+void BM_SortVolumeNumber(benchmark::State &state)
+{
+    Sort(state, {QStringLiteral("Volume"), 50, skNumber});
+}
+
+// What a load costs the GUI thread for the list: SortEntries(0) and RebuildViews.
+void BM_RebuildList(benchmark::State &state)
+{
+    TBibData &bib = const_cast<TBibData &>(Bibliography());
+    QWidget window;
+    TEntryList list(&window);
+    list.lvEntries->resize(900, 400);
+    list.SetBibData(&bib);
+    list.SetDefaultColumns();
+    window.show();
+    for (auto _ : state) {
+        list.SortEntries(0);
+        list.RebuildViews();
+        QCoreApplication::processEvents();
+    }
+    window.hide();
+}
+
+// A header click on a text column with the list on screen: sort, select the active entry, repaint.
+void BM_HeaderClickTitle(benchmark::State &state)
+{
+    TBibData &bib = const_cast<TBibData &>(Bibliography());
+    QWidget window;
+    TEntryList list(&window);
+    list.lvEntries->resize(900, 400);
+    list.SetBibData(&bib);
+    list.SetDefaultColumns();
+    list.SortEntries(0);
+    list.RebuildViews();
+    window.show();
+    for (auto _ : state) {
+        list.lvEntriesColumnClick(4);
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_SortTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAuthor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortVolumeNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderClickTitle)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Bibliography(); // build the data outside the timings
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
