@@ -20,8 +20,12 @@ function(lorvex_defaults target)
     target_link_options(${target} PUBLIC ${LORVEX_SANITIZER_FLAGS})
   endif()
   if(LORVEX_FUZZ)
-    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # Every sanitizer finding must stop the fuzzer. Warnings stay errors in the
+    # gcc builds; this clang-only build must not fail on a warning gcc lacks.
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined
+      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(${target} PRIVATE -Wno-error)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all)
   endif()
 endfunction()
 

@@ -31,7 +31,7 @@ TEST_F(IniFileTest, UnusableFilesGiveDefaults)
         QByteArray content;
     } cases[] = {
         {"empty", QByteArray()},
-        {"binary junk", QByteArray("\x00\xff\xfe[\x01=\x02\n\x00\x00]]==", 16)},
+        {"binary junk", QByteArray("\x00\xff\xfe[\x01=\x02\n\x00\x00]]==", 14)},
         {"keys before any section", "Journals=/x.csv\nOwner=me\n"},
         {"lines without =", "[Config]\nJournals\n=orphan\n"},
         {"unclosed header", "[Config\nOwner=me\n"},
