@@ -1,7 +1,15 @@
+// lorvex-cli: checks and reformats BibTeX files with the editor's own reader and writer.
+
+#include "cli/CliApp.h"
+
+#include <QCoreApplication>
+
 #include <cstdio>
 
-int main()
+int main(int argc, char **argv)
 {
-    std::fputs("usage: lorvex-cli check FILE | format IN [-o OUT]\n", stderr);
-    return 2;
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCli(QCoreApplication::arguments().mid(1), out, err);
 }

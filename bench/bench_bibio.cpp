@@ -1,0 +1,91 @@
+// Reading and writing of generated bibliographies of 10,000 and 100,000 entries.
+// Bytes/s is the file size; entries/s shows whether the cost grows linearly.
+
+#include "BibGenerator.h"
+
+#include "bibdata/BibData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+QTemporaryDir &WorkDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Path of a generated file with `entries` entries, written once per run.
+QString BibFile(int entries)
+{
+    static std::map<int, QString> files;
+    auto it = files.find(entries);
+    if (it != files.end())
+        return it->second;
+    const QString path = WorkDir().filePath(QStringLiteral("gen-%1.bib").arg(entries));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(GenerateBib(entries, 42)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    f.close();
+    return files.emplace(entries, path).first->second;
+}
+
+void SetRates(benchmark::State &state, const QString &path, int entries)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+    state.counters["entries/s"] =
+        benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Read(benchmark::State &state)
+{
+    const int entries = int(state.range(0));
+    const QString path = BibFile(entries);
+    for (auto _ : state) {
+        TBibData bib(QString(), true);
+        if (!bib.LoadFromFile(path) || bib.ItemCount() != entries)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bib.ItemCount());
+    }
+    SetRates(state, path, entries);
+}
+
+void BM_Write(benchmark::State &state)
+{
+    const int entries = int(state.range(0));
+    const QString path = BibFile(entries);
+    TBibData bib(QStringLiteral("% This file was last modified with Lorvex"), true);
+    if (!bib.LoadFromFile(path)) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    const QString out = WorkDir().filePath(QStringLiteral("out-%1.bib").arg(entries));
+    for (auto _ : state) {
+        if (!bib.SaveToFile(out))
+            state.SkipWithError("write failed");
+    }
+    SetRates(state, out, entries);
+}
+
+BENCHMARK(BM_Read)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

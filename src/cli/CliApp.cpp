@@ -1,0 +1,167 @@
+#include "cli/CliApp.h"
+
+#include "bibdata/BibData.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char *const UsageText = "usage: lorvex-cli check FILE\n"
+                              "       lorvex-cli format IN [-o OUT]\n"
+                              "\n"
+                              "  check   print the counts of entries, string macros, comments and load\n"
+                              "          errors, then one line per duplicate key\n"
+                              "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n";
+
+int Usage(QTextStream &err, const QString &problem)
+{
+    if (!problem.isEmpty())
+        err << "lorvex-cli: " << problem << '\n';
+    err << UsageText;
+    err.flush();
+    return ceUsage;
+}
+
+int Fail(QTextStream &err, const QString &message)
+{
+    err << "lorvex-cli: " << message << '\n';
+    err.flush();
+    return ceFailure;
+}
+
+// The command's operands after option parsing.
+struct TCliCall
+{
+    QStringList Files;
+    QString Output;
+    bool HasOutput = false;
+};
+
+// Splits operands from the "-o FILE" option; "--" ends the options so that a
+// file whose name starts with "-" can still be named. False on a wrong call.
+bool ParseOperands(const QStringList &args, bool allowOutput, TCliCall &call, QString &problem)
+{
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && allowOutput && a == QLatin1String("-o")) {
+            if (call.HasOutput) {
+                problem = QStringLiteral("-o given twice");
+                return false;
+            }
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                problem = QStringLiteral("-o needs a file name");
+                return false;
+            }
+            call.Output = args[++i];
+            call.HasOutput = true;
+        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            problem = QStringLiteral("unknown option %1").arg(a);
+            return false;
+        } else if (a.isEmpty()) {
+            problem = QStringLiteral("empty file name");
+            return false;
+        } else {
+            call.Files << a;
+        }
+    }
+    if (call.Files.size() != 1) {
+        problem = call.Files.isEmpty() ? QStringLiteral("no file given") : QStringLiteral("too many files");
+        return false;
+    }
+    return true;
+}
+
+// Loads `path` into `bib`; on failure writes one error line and returns false.
+bool Load(TBibData &bib, const QString &path, QTextStream &err)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        Fail(err, QStringLiteral("cannot read %1: no such file").arg(path));
+        return false;
+    }
+    if (info.isDir()) {
+        Fail(err, QStringLiteral("cannot read %1: is a folder").arg(path));
+        return false;
+    }
+    if (!bib.LoadFromFile(info.absoluteFilePath())) {
+        const QString why = bib.LastError().isEmpty() ? QStringLiteral("read failed") : bib.LastError();
+        Fail(err, QStringLiteral("cannot read %1: %2").arg(path, why));
+        return false;
+    }
+    return true;
+}
+
+int Check(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    TCliCall call;
+    QString problem;
+    if (!ParseOperands(args, false, call, problem))
+        return Usage(err, problem);
+
+    TBibData bib(CliProgramNote(), true);
+    if (!Load(bib, call.Files.first(), err))
+        return ceFailure;
+
+    out << bib.ItemCount() << " entries, " << bib.BibStrings().size() << " string macros, "
+        << bib.Comments.size() << " comments, " << bib.LoadErrors.size() << " load errors\n";
+    for (const TErrorRef &e : bib.LoadErrors) {
+        if (e.Error != leDuplicate || e.Index1 < 0 || e.Index1 >= bib.ItemCount())
+            continue;
+        out << "Duplicate keys: " << bib.GetKey(e.Index1) << " (entries " << e.Index1 + 1 << " and "
+            << e.Index2 + 1 << ")\n";
+    }
+    out.flush();
+    return ceOk;
+}
+
+int Format(const QStringList &args, QTextStream &err)
+{
+    TCliCall call;
+    QString problem;
+    if (!ParseOperands(args, true, call, problem))
+        return Usage(err, problem);
+
+    TBibData bib(CliProgramNote(), true);
+    const QString in = call.Files.first();
+    if (!Load(bib, in, err))
+        return ceFailure;
+
+    const QString target = call.HasOutput ? call.Output : in;
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return Fail(err, QStringLiteral("cannot write %1: is a folder").arg(target));
+    if (!bib.SaveToFile(targetInfo.absoluteFilePath())) {
+        const QString why = bib.LastError().isEmpty() ? QStringLiteral("write failed") : bib.LastError();
+        return Fail(err, QStringLiteral("cannot write %1: %2").arg(target, why));
+    }
+    return ceOk;
+}
+
+} // namespace
+
+QString CliProgramNote()
+{
+    return QStringLiteral("% This file was last modified with Lorvex (Version %1)")
+        .arg(QStringLiteral(LORVEX_VERSION));
+}
+
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty())
+        return Usage(err, QString());
+    const QString command = args.first();
+    const QStringList rest = args.mid(1);
+    if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
+        out << UsageText;
+        out.flush();
+        return ceOk;
+    }
+    if (command == QLatin1String("check"))
+        return Check(rest, out, err);
+    if (command == QLatin1String("format"))
+        return Format(rest, err);
+    return Usage(err, QStringLiteral("unknown command %1").arg(command));
+}
