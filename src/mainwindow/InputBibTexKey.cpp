@@ -93,7 +93,7 @@ bool TInputBibTexKey::Execute(const QPoint &Pos, bool ShowCancel, const QString 
                               const QString &Mask, QString &AText)
 {
     Prepare(Pos, ShowCancel, AType, ADesc, Mask, AText);
-    if (exec() != QDialog::Accepted)
+    if (RunModal() != QDialog::Accepted)
         return false;
     AText = ResultText();
     return true;

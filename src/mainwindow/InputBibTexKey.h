@@ -42,6 +42,8 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    // The modal loop; tests replace it by driving the widgets.
+    virtual int RunModal() { return exec(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
