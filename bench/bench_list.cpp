@@ -3,6 +3,7 @@
 //
 // Run: build/bin/bench_list   (LANG=en_US.UTF-8 for the ICU collation a user's locale brings)
 
+#include "BibGenerator.h"
 #include "bibdata/BibData.h"
 #include "mainwindow/EntryList.h"
 #include "mainwindow/EntryListModel.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QRandomGenerator>
 
 #include <numeric>
 
@@ -20,41 +20,9 @@ namespace {
 
 constexpr int EntryCount = 100000;
 
-QString Word(QRandomGenerator &rng)
-{
-    static const char *syllables[] = {"ka",  "lo",  "mi",  "ne",  "ru", "sta",
-                                      "tor", "vel", "qui", "den", "ph", "ü"};
-    QString w;
-    const int n = 2 + int(rng.bounded(4));
-    for (int i = 0; i < n; ++i)
-        w += QString::fromUtf8(syllables[rng.bounded(int(std::size(syllables)))]);
-    if (rng.bounded(3) == 0)
-        w[0] = w[0].toUpper();
-    return w;
-}
-
 const TBibData &Bibliography()
 {
-    static const std::unique_ptr<TBibData> bib = [] {
-        auto b = std::make_unique<TBibData>(QString(), true);
-        QRandomGenerator rng(42);
-        for (int i = 0; i < EntryCount; ++i) {
-            auto item = std::make_unique<TBibItem>(TEntryType(rng.bounded(EntryTypeCount)), true);
-            item->SetKey(Word(rng) + QString::number(1950 + rng.bounded(75)));
-            item->SetField(QStringLiteral("author"),
-                           Word(rng) + QStringLiteral(", A. and ") + Word(rng) + QStringLiteral(", B."));
-            QString title;
-            for (int w = 0; w < 8; ++w)
-                title += Word(rng) + QLatin1Char(' ');
-            item->SetField(QStringLiteral("title"), title);
-            item->SetField(QStringLiteral("journal"), QStringLiteral("Journal of ") + Word(rng));
-            item->SetField(QStringLiteral("volume"), QString::number(rng.bounded(400)) +
-                                                         (rng.bounded(10) ? QString() : QStringLiteral("a")));
-            item->SetField(QStringLiteral("year"), QString::number(1950 + rng.bounded(75)));
-            b->AddItem(std::move(item));
-        }
-        return b;
-    }();
+    static const std::unique_ptr<TBibData> bib = GenerateBibData(EntryCount, 42);
     return *bib;
 }
 

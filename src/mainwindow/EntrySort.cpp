@@ -5,6 +5,10 @@
 
 #include <QCollatorSortKey>
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
 namespace lorvex::entrylist {
 
 namespace {
@@ -81,23 +85,40 @@ void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &
     }
 
     // Each text is turned into its collation key once, so that every comparison is a byte compare.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(count) + 1);
-    for (int e = 0; e < count; ++e) {
-        QString text;
+    // Making the keys is most of the work; large lists share it out between the processor cores
+    // (the bibliography is only read, and each thread has its own collator).
+    auto sortText = [&](int e) {
         switch (rule) {
         case TSortRule::Key:
-            text = bib.GetKey(e);
-            break;
+            return bib.GetKey(e);
         case TSortRule::EntryType:
-            text = bib.GetEntryType(e);
-            break;
+            return bib.GetEntryType(e);
         default:
-            text = bib.GetItemField(e, column.Caption);
-            break;
+            return bib.GetItemField(e, column.Caption);
         }
-        keys.push_back(TextSortKey(text));
+    };
+    auto makeKeys = [&](int from, int to, std::vector<QCollatorSortKey> &out) {
+        out.reserve(size_t(to - from) + 1);
+        for (int e = from; e < to; ++e)
+            out.push_back(TextSortKey(sortText(e)));
+    };
+    constexpr int MinPerThread = 20000;
+    const int threads =
+        std::clamp(count / MinPerThread, 1, std::max(1, int(std::thread::hardware_concurrency())));
+    std::vector<std::vector<QCollatorSortKey>> parts(static_cast<size_t>(threads));
+    {
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(makeKeys, int(qint64(count) * t / threads),
+                                 int(qint64(count) * (t + 1) / threads), std::ref(parts[size_t(t)]));
+        makeKeys(0, int(qint64(count) / threads), parts[0]);
+        for (std::thread &w : workers)
+            w.join();
     }
+    std::vector<QCollatorSortKey> keys = std::move(parts[0]);
+    keys.reserve(size_t(count) + 1);
+    for (size_t t = 1; t < parts.size(); ++t)
+        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(keys));
     keys.push_back(TextSortKey(QString()));
     auto key = [&](int e) -> const QCollatorSortKey & { return keys[size_t(valid(e) ? e : count)]; };
     QuickSort(index, 0, n - 1, [&](int a, int b) { return key(a).compare(key(b)) < 0; });
