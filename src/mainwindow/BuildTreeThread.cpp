@@ -1,0 +1,41 @@
+#include "mainwindow/BuildTreeThread.h"
+
+#include "bibdata/BibData.h"
+
+TBuildTreeThread::TBuildTreeThread(const TBibData *ABib, std::unique_ptr<TTreeNodes> AItems,
+                                   TAddToTreeNode AAddToTreeNode, QObject *AReceiver,
+                                   std::function<void()> AOnTerminate)
+    : FBib(ABib), FItems(std::move(AItems)), FAddToTreeNode(std::move(AAddToTreeNode))
+{
+    connect(this, &QThread::finished, AReceiver, std::move(AOnTerminate), Qt::QueuedConnection);
+    start(QThread::HighPriority);
+}
+
+TBuildTreeThread::~TBuildTreeThread()
+{
+    Stop();
+    wait();
+}
+
+void TBuildTreeThread::Execute()
+{
+    const int count = FBib ? FBib->ItemCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        if (FStop.load(std::memory_order_relaxed))
+            return;
+        FAddToTreeNode(*FItems, FBib->ReadItem(i));
+    }
+    if (FStop.load(std::memory_order_relaxed))
+        return;
+    // Sorted here rather than on the GUI thread, which then only swaps the tree in.
+    FItems->Root().SortChildren(true);
+    FCompleted = true;
+}
+
+std::unique_ptr<TTreeNodes> TBuildTreeThread::TakeItems()
+{
+    wait();
+    if (!FCompleted || FStop.load(std::memory_order_relaxed))
+        return nullptr;
+    return std::move(FItems);
+}
