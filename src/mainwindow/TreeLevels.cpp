@@ -2,6 +2,7 @@
 
 #include "bibdata/BibItem.h"
 #include "bibdata/BibTypes.h"
+#include "bibdata/JournalList.h"
 #include "bibdata/TextCompare.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,14 @@ void articleLevels(const TBibItem &Item, const TJournalShortNames *Journals, TLe
 }
 
 } // namespace
+
+TJournalShortNames::TJournalShortNames(const TJournalList &List)
+{
+    for (int i = 0; i < List.Count(); ++i) {
+        const TJournalItem &journal = List.GetJournal(i);
+        Add(journal.Long, journal.Short);
+    }
+}
 
 void TJournalShortNames::Add(const QString &Long, const QString &Short)
 {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class TBibItem;
+class TJournalList;
 
 // Images of the tree's nodes, by the index the nodes carry.
 enum TTreeImage : int
@@ -42,6 +43,10 @@ struct TTreeLevels
 class TJournalShortNames
 {
 public:
+    TJournalShortNames() = default;
+    // The names of all journals of the list.
+    explicit TJournalShortNames(const TJournalList &List);
+
     // Journals are added in list order; the first one with a name wins.
     void Add(const QString &Long, const QString &Short);
     void Clear();

@@ -47,8 +47,10 @@ void sortLevel(TTreeNode &Node, const QCollator &Collator, bool Recursive)
     if (Node.Children.size() > 1) {
         std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TTreeNode>>> keyed;
         keyed.reserve(Node.Children.size());
+        // Folded first: the collator ignores case in compare() but not in the
+        // keys it makes for the C locale.
         for (auto &child : Node.Children)
-            keyed.emplace_back(Collator.sortKey(child->Text), std::move(child));
+            keyed.emplace_back(Collator.sortKey(lorvex::FoldCase(child->Text)), std::move(child));
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
         for (size_t i = 0; i < keyed.size(); ++i)

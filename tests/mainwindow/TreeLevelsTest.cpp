@@ -1,5 +1,6 @@
 #include "mainwindow/TreeLevels.h"
 #include "bibdata/BibItem.h"
+#include "bibdata/JournalList.h"
 #include "mainwindow/TreeNode.h"
 
 #include <gtest/gtest.h>
@@ -209,11 +210,15 @@ TEST(TreeLevels, WithoutJournalListTheNameStays)
 
 TEST(TreeLevels, JournalNamesPreferLongNameAndFirstJournal)
 {
-    TJournalShortNames j;
-    j.Add(QStringLiteral("Alpha"), QStringLiteral("Beta"));
-    j.Add(QStringLiteral("Beta"), QStringLiteral("B."));
-    j.Add(QStringLiteral("Alpha"), QStringLiteral("Second"));
-    j.Add(QString(), QString());
+    TJournalList list;
+    for (const auto &[longName, shortName] : {std::pair("Alpha", "Beta"), std::pair("Beta", "B."),
+                                              std::pair("Alpha", "Second"), std::pair("", "")}) {
+        TJournalItem journal;
+        journal.Long = QString::fromUtf8(longName);
+        journal.Short = QString::fromUtf8(shortName);
+        list.Add(journal);
+    }
+    const TJournalShortNames j(list);
     EXPECT_EQ(j.Find(QStringLiteral("beta")), QStringLiteral("B."));
     EXPECT_EQ(j.Find(QStringLiteral("ALPHA")), QStringLiteral("Beta"));
     EXPECT_EQ(j.Find(QString()), QString());
