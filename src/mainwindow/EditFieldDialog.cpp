@@ -8,7 +8,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -60,6 +62,10 @@ TEditFieldDialog::TEditFieldDialog(QWidget *parent, TPrompter *Prompter)
               [](const QString &a, const QString &b) { return lorvex::CompareText(a, b) < 0; });
     FChoice->addItems(standard);
     choiceLabel->setBuddy(FChoice);
+    // Enter in the name box adds the name instead of closing the dialog;
+    // Delete in the rows removes the selected one.
+    FChoice->lineEdit()->installEventFilter(this);
+    FFields->installEventFilter(this);
 
     FAdd = new QPushButton(tr("Add new field"), this);
     FRemove = new QPushButton(tr("Remove field"), this);
@@ -228,4 +234,20 @@ void TEditFieldDialog::ResetToDefault()
 {
     FRows.Create(FEntryTypes);
     ShowRows(FRows.IsEmpty() ? -1 : 0);
+}
+
+bool TEditFieldDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == FChoice->lineEdit() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            AddField();
+            return true;
+        }
+        if (watched == FFields && key == Qt::Key_Delete) {
+            RemoveField();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -61,6 +61,7 @@ public Q_SLOTS:
 protected:
     // The modal loop; tests replace it by driving the widgets.
     virtual int RunModal() { return exec(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowRows(int selectRow);

@@ -3,6 +3,7 @@
 #include "util/ScriptedPrompter.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -209,4 +210,19 @@ TEST_F(EditFieldDialog, OkWritesTheRowsBackCancelLeavesTheList)
     expected.swapItemsAt(0, 1);
     expected.append(QStringLiteral("eprint"));
     EXPECT_EQ(described(list), expected);
+}
+
+TEST_F(EditFieldDialog, EnterInTheNameBoxAddsAndDeleteRemoves)
+{
+    prepare();
+    dlg.FieldChoice()->setEditText(QStringLiteral("Eprint"));
+    QTest::keyClick(dlg.FieldChoice()->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.Rows().Contains(QStringLiteral("Eprint")));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+
+    prompter.Answer(true);
+    select(QStringLiteral("Eprint"));
+    QTest::keyClick(dlg.FieldsView(), Qt::Key_Delete);
+    EXPECT_FALSE(dlg.Rows().Contains(QStringLiteral("Eprint")));
 }
