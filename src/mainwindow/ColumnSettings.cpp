@@ -1,5 +1,6 @@
 #include "mainwindow/ColumnSettings.h"
 
+#include "bibdata/FieldList.h"
 #include "util/IniFile.h"
 
 #include <QFileInfo>
@@ -51,7 +52,7 @@ TColumnSettings ReadColumnSettings(const TIniFile &ini, const QString &bibFileNa
     for (int i = 1; i <= count; ++i) {
         const QString name = ini.ReadString(section, NumberedKey(QStringLiteral("Field"), i), QString());
         if (!name.isEmpty())
-            result.FieldNames.append(FirstUpper(name));
+            result.FieldNames.append(TFieldList::Capitalize(name));
     }
     return result;
 }

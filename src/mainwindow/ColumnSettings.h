@@ -19,7 +19,7 @@ TListColumns ReadStoredColumns(const TIniFile &ini, const QString &section);
 struct TColumnSettings
 {
     TListColumns Columns;   // columns after "Nr."; the default columns when none are stored
-    QStringList FieldNames; // non-empty stored field names, first letter upper case
+    QStringList FieldNames; // non-empty stored field names, a first letter a-z made upper case
 };
 
 TColumnSettings ReadColumnSettings(const TIniFile &ini, const QString &bibFileName);

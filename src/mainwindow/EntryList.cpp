@@ -10,7 +10,9 @@
 #include "mainwindow/EntrySort.h"
 #include "util/IniFile.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -46,20 +48,50 @@ TEntryList::TEntryList(QWidget *parentWidget) : QObject(parentWidget)
 
     pmEntries = new QMenu(lvEntries);
     pmEntries->setObjectName(QStringLiteral("pmEntries"));
-    itmSelectMarked =
-        pmEntries->addAction(tr("Mark all selected entries"), this, [this] { MarkSelectedRows(); });
-    itmSelectAll = pmEntries->addAction(tr("Mark all entries"), this, [this] { MarkAllEntries(true); });
-    itmClearSelect = pmEntries->addAction(tr("Unmark all entries"), this, [this] { MarkAllEntries(false); });
-    pmEntriesTail = pmEntries->addSeparator();
-    pmEntries->addAction(tr("Cancel"), pmEntries, &QMenu::close);
+    pmEntriesMarkGroup = pmEntries->addSeparator();
+    itmSelectMarked = pmEntries->addAction(QString(), this, [this] { MarkSelectedRows(); });
+    itmSelectAll = pmEntries->addAction(QString(), this, [this] { MarkAllEntries(true); });
+    itmClearSelect = pmEntries->addAction(QString(), this, [this] { MarkAllEntries(false); });
+    pmEntries->addSeparator();
+    itmCancelMenu = pmEntries->addAction(QString(), pmEntries, &QMenu::close);
+
+    itmEditColumns = new QAction(this);
+    itmEditColumns->setObjectName(QStringLiteral("itmEditColumns"));
+    itmEditColumns->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    connect(itmEditColumns, &QAction::triggered, this, [this] { btnColumnsClick(); });
+    itmInheritColumns = new QAction(this);
+    itmInheritColumns->setObjectName(QStringLiteral("itmImportColumns"));
+    itmInheritColumns->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H));
+    connect(itmInheritColumns, &QAction::triggered, this,
+            [this] { itmImportColumnsClick(InheritIniName ? InheritIniName() : QString()); });
 
     ColumnDialog = new TColumnDialog(parentWidget);
     ColumnDialog->ShowError = [this](const QString &text) { Call(Hooks.ShowError, text); };
 
+    lvEntries->installEventFilter(this);
+    Retranslate();
     ApplyColumns();
 }
 
 TEntryList::~TEntryList() = default;
+
+void TEntryList::Retranslate()
+{
+    itmSelectMarked->setText(tr("Mark all selected entries"));
+    itmSelectAll->setText(tr("Mark all entries"));
+    itmClearSelect->setText(tr("Unmark all entries"));
+    itmCancelMenu->setText(tr("Cancel"));
+    itmEditColumns->setText(tr("&Edit .."));
+    itmInheritColumns->setText(tr("&Inherit .."));
+    Model->ColumnsChanged();
+}
+
+bool TEntryList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvEntries && event->type() == QEvent::LanguageChange)
+        Retranslate();
+    return QObject::eventFilter(watched, event);
+}
 
 void TEntryList::SetBibData(TBibData *bib)
 {

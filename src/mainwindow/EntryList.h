@@ -62,8 +62,15 @@ public:
     QAction *itmSelectMarked;
     QAction *itmSelectAll;
     QAction *itmClearSelect;
-    // The first action of the menu's closing group: later commands are inserted before it.
-    QAction *pmEntriesTail;
+    QAction *itmCancelMenu;
+    // "&Edit .." and "&Inherit .." of the main menu's "&Columns"; the main window places them.
+    QAction *itmEditColumns;
+    QAction *itmInheritColumns;
+    // Settings file the inherit command offers the sections of.
+    std::function<QString()> InheritIniName;
+    // The separator above the marking commands: the entry, conversion and journal commands of
+    // the menu are inserted before it.
+    QAction *pmEntriesMarkGroup;
     TColumnDialog *ColumnDialog;
 
     // --- state
@@ -114,8 +121,14 @@ public:
     void MarkAllEntries(bool mark);
     void MarkSelectedRows();
 
+    // Texts of the menus and the header after a change of language.
+    void Retranslate();
+
 signals:
     void moveButtonsEnabledChanged(bool enabled);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void lvEntriesColumnDragged(int logical, int oldVisual, int newVisual);

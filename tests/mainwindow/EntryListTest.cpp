@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -447,4 +449,31 @@ TEST(EntryListElide, ShortensFromTheEnd)
     for (int width : {-20, 0, 1, fm.horizontalAdvance("...") - 1})
         EXPECT_EQ(ElideEnd(text, fm, width), "") << width;
     EXPECT_EQ(ElideEnd(QStringLiteral("x"), fm, 0), "");
+}
+
+TEST_F(EntryListTest, ColumnCommandsReplaceTheColumns)
+{
+    Load(2);
+    list->Hooks.FieldListNames = [] { return QStringList{"Title", "Doi"}; };
+    list->ColumnDialog->RunModal = [this] {
+        EXPECT_GE(list->ColumnDialog->cbName->findText("Doi"), 0);
+        list->ColumnDialog->SetRows({{"Doi", 20, 0}});
+        return int(QDialog::Accepted);
+    };
+    EXPECT_EQ(list->itmEditColumns->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    list->itmEditColumns->trigger();
+    EXPECT_EQ(list->Columns(), (TListColumns{{"Doi", 20, 0}}));
+    EXPECT_EQ(list->Model->headerData(1, Qt::Horizontal).toString(), "Doi");
+    EXPECT_EQ(list->SelectedRow(), 1); // the selection survives the new columns
+
+    QTemporaryDir dir;
+    {
+        TIniFile ini(dir.filePath("s.ini"));
+        ini.WriteInteger("old.bib", "ColCount", 1);
+        ini.WriteString("old.bib", "ColCaption01", "Year");
+    }
+    list->InheritIniName = [&] { return dir.filePath("s.ini"); };
+    list->ColumnDialog->RunModal = [] { return int(QDialog::Accepted); };
+    list->itmInheritColumns->trigger();
+    EXPECT_EQ(list->Columns(), (TListColumns{{"Year", 50, 0}}));
 }
