@@ -24,6 +24,13 @@ public:
     // Folds line breaks and repeated blanks and trims, as every stored value is.
     static QString Normalize(const QString &text);
 
+    // Writes `text` normalised to `out` (room for text.size() characters; it
+    // may not overlap `text`) and returns the length written. With
+    // `foldQuotes`, each pair of double quotes is read as one quote first.
+    static qsizetype NormalizeTo(QStringView text, QChar *out, bool foldQuotes = false);
+
 private:
+    // The reader hands over text it has already normalised.
+    friend class TBibReader;
     QString FContents;
 };

@@ -14,8 +14,13 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <bit>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -92,17 +97,8 @@ public:
         }
         const qsizetype nl = FChunk.indexOf(QLatin1Char('\n'), FPos);
         const qsizetype end = nl < 0 ? FChunk.size() : nl;
-        QStringView v(FChunk.constData() + FPos, end - FPos);
+        line = QStringView(FChunk.constData() + FPos, end - FPos);
         FPos = nl < 0 ? FChunk.size() : nl + 1;
-        if (!v.isEmpty() && v.back() == QLatin1Char('\r'))
-            v.chop(1);
-        // A carriage return that does not end a line is dropped.
-        if (v.contains(QLatin1Char('\r'))) {
-            FScratch = v.toString();
-            FScratch.remove(QLatin1Char('\r'));
-            v = FScratch;
-        }
-        line = v;
         return true;
     }
 
@@ -185,6 +181,10 @@ private:
         } else {
             lorvex::codec::AppendWindows1252(FChunk, block);
         }
+        // Carriage returns never reach a line: one before a line feed belongs to
+        // the line end, and one anywhere else is dropped.
+        if (block.contains('\r'))
+            FChunk.remove(QLatin1Char('\r'));
         return true;
     }
 
@@ -210,7 +210,6 @@ private:
     bool FReadFailed = false;
     QString FChunk;
     qsizetype FPos = 0;
-    QString FScratch;
     QString FPushed;
     bool FHasPushed = false;
 };
@@ -282,6 +281,19 @@ private:
 
     // ---- entries
 
+    // The fourteen names, compared without a copy of the type text.
+    static TEntryType typeFromName(QStringView name, bool &known)
+    {
+        for (size_t i = 0; i < EntryTypeNames.size(); ++i) {
+            if (name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
+                known = true;
+                return TEntryType(i);
+            }
+        }
+        known = false;
+        return etArticle;
+    }
+
     void readEntry(QStringView t)
     {
         const qsizetype brace = t.indexOf(QLatin1Char('{'));
@@ -293,36 +305,41 @@ private:
         const QStringView typeText = trimmed(t.left(brace));
         auto bi = std::make_unique<TBibItem>(etArticle, FBd.FTexStyle);
         bool known = false;
-        const TEntryType type = EntryTypeFromName(typeText.mid(1).toString(), &known);
+        const TEntryType type = typeFromName(typeText.mid(1), known);
         bi->EntryType = type;
         if (!known)
             bi->ForeignTypeName = typeText.mid(1).toString();
         FBd.UsedEntryTypes |= entryTypeBit(type);
 
+        // The key goes first into the entry's text; it must be taken before
+        // the body moves on to further lines.
+        FText.resize(0);
+        FPending.clear();
         const QStringView afterBrace = t.mid(brace + 1);
         const qsizetype comma = afterBrace.indexOf(QLatin1Char(','));
         QStringView current;
         bool closed = false;
         if (comma >= 0) {
-            bi->FKey = afterBrace.left(comma).toString();
+            FText.append(afterBrace.left(comma));
             current = afterBrace.mid(comma + 1);
         } else {
             // "@misc{key}" is a whole entry without fields.
             const qsizetype close = afterBrace.indexOf(QLatin1Char('}'));
-            bi->FKey = (close < 0 ? afterBrace : afterBrace.left(close)).toString();
+            FText.append(close < 0 ? afterBrace : afterBrace.left(close));
             if (close >= 0) {
                 closed = true;
                 continueAfterClose(afterBrace.mid(close + 1));
             }
         }
+        const qsizetype keyLen = FText.size();
         if (!closed)
-            readBody(*bi, current);
+            readBody(current);
+        finishEntry(*bi, keyLen);
         addEntry(std::move(bi));
     }
 
-    void readBody(TBibItem &bi, QStringView current)
+    void readBody(QStringView current)
     {
-        FFields.clear();
         for (;;) {
             current = trimmed(current);
             if (current.isEmpty()) {
@@ -347,46 +364,114 @@ private:
                 continue;
             }
             // Taken before the value: reading a value may move to further lines.
-            const QString name = internName(trimmed(current.left(eq)));
-            QString value;
+            const TName &name = internName(trimmed(current.left(eq)));
+            const QString nameText = name.Text;
+            const int fold = name.Fold;
+            const qsizetype off = FText.size();
             QStringView rest;
-            const TStop stop = readValue(current.mid(eq + 1), value, rest);
-            TBibField field(value);
-            if (!field.Contents().isEmpty())
-                storeField(name, std::move(field));
+            const TStop stop = readValue(current.mid(eq + 1), rest);
+            if (FText.size() > off)
+                storeField(nameText, fold, off, FText.size() - off);
             if (stop == TStop::Brace) {
                 continueAfterClose(rest.mid(1));
                 break;
             }
             current = rest;
         }
-        // An exact-size copy: a large file holds many entries.
-        bi.Fields.assign(std::make_move_iterator(FFields.begin()), std::make_move_iterator(FFields.end()));
     }
 
-    void storeField(const QString &name, TBibField &&value)
+    // A field read so far: its name and where its value stands in FText.
+    struct TPending
     {
-        for (TBibFieldEntry &f : FFields) {
-            if (f.Name.size() == name.size() && lorvex::SameText(f.Name, name)) {
-                f.Value = std::move(value);
+        QString Name;
+        int Fold;
+        qsizetype Off;
+        qsizetype Len;
+    };
+
+    void storeField(const QString &name, int fold, qsizetype off, qsizetype len)
+    {
+        for (TPending &f : FPending) {
+            const bool same = fold >= 0 && f.Fold >= 0
+                                  ? f.Fold == fold
+                                  : f.Name.size() == name.size() && lorvex::SameText(f.Name, name);
+            if (same) {
+                // The earlier text stays behind in FText; finishEntry skips it.
+                f.Off = off;
+                f.Len = len;
                 return;
             }
         }
-        FFields.push_back({name, std::move(value)});
+        FPending.push_back({name, fold, off, len});
     }
 
-    // Field names repeat in every entry; sharing one string per name saves an
-    // allocation per field.
-    QString internName(QStringView name)
+    // The key and every value of an entry share one block of memory: a large
+    // file holds a million values, and a block of their own would cost each of
+    // them an allocation and its overhead. Each string holds a reference to the
+    // block, so a copy outlives the entry safely; a change to one gives it a
+    // block of its own, as with any shared QString.
+    void finishEntry(TBibItem &bi, qsizetype keyLen)
     {
-        for (const QString &n : FNames) {
-            if (n == name)
+        qsizetype total = keyLen + 1;
+        for (const TPending &f : FPending)
+            total += f.Len + 1;
+        auto block = QTypedArrayData<char16_t>::allocate(total);
+        Q_CHECK_PTR(block.first);
+        // Holds the block's first reference until every string has its own.
+        const QString::DataPointer owner(block);
+        char16_t *dst = block.second;
+        const char16_t *src = reinterpret_cast<const char16_t *>(FText.constData());
+        auto take = [&](qsizetype off, qsizetype len) {
+            std::memcpy(dst, src + off, size_t(len) * sizeof(char16_t));
+            dst[len] = 0; // callers of utf16() expect a terminated string
+            block.first->ref();
+            QString s(QString::DataPointer(block.first, dst, len));
+            dst += len + 1;
+            return s;
+        };
+        bi.FKey = take(0, keyLen);
+        bi.Fields.reserve(FPending.size());
+        for (TPending &f : FPending) {
+            bi.Fields.push_back({std::move(f.Name), TBibField()});
+            bi.Fields.back().Value.FContents = take(f.Off, f.Len);
+        }
+        FPending.clear();
+        FText.resize(0);
+    }
+
+    struct TName
+    {
+        QString Text;
+        // Equal for names that are equal ignoring case.
+        int Fold;
+    };
+
+    // Field names repeat in every entry; sharing one string per name saves an
+    // allocation per field, and the fold numbers make the check for a
+    // repeated field in an entry cheap.
+    const TName &internName(QStringView name)
+    {
+        for (const TName &n : FNames) {
+            if (n.Text.size() == name.size() && n.Text == name)
                 return n;
         }
-        QString s = name.toString();
-        if (FNames.size() < 256)
-            FNames.push_back(s);
-        return s;
+        int fold = -1;
+        if (FNames.size() < 256) {
+            fold = FNextFold;
+            for (const TName &n : FNames) {
+                if (n.Text.size() == name.size() && name.compare(n.Text, Qt::CaseInsensitive) == 0) {
+                    fold = n.Fold;
+                    break;
+                }
+            }
+            if (fold == FNextFold)
+                ++FNextFold;
+            FNames.push_back({name.toString(), fold});
+            return FNames.back();
+        }
+        // Past that many names (not a normal file) each one stands alone.
+        FOddName = {name.toString(), -1};
+        return FOddName;
     }
 
     void addEntry(std::unique_ptr<TBibItem> bi)
@@ -409,21 +494,25 @@ private:
     {
         int depth = 0;
         bool inQuote = false;
+        // Where the depth first fell back to 0: the end of a braced value.
+        qsizetype firstClose = -1;
     };
 
     // Scans from `i` for the comma or "}" that ends a value at the outer level;
     // -1 when the text ends first.
     static qsizetype scanTo(QStringView s, qsizetype i, TScan &st)
     {
-        const QChar *p = s.data();
+        const char16_t *p = s.utf16();
         const qsizetype n = s.size();
-        for (; i < n; ++i) {
-            const char16_t c = p[i].unicode();
+        for (i = nextSpecial(p, i, n); i < n; i = nextSpecial(p, i + 1, n)) {
+            const char16_t c = p[i];
             if (st.depth > 0) {
-                if (c == u'{')
+                if (c == u'{') {
                     ++st.depth;
-                else if (c == u'}')
-                    --st.depth;
+                } else if (c == u'}') {
+                    if (--st.depth == 0 && st.firstClose < 0)
+                        st.firstClose = i;
+                }
             } else if (st.inQuote) {
                 if (c == u'"')
                     st.inQuote = false;
@@ -440,10 +529,39 @@ private:
         return -1;
     }
 
+    // The next comma, double quote or brace from `i` on; `n` when none. Value
+    // text is long and holds few of them, so it is searched eight characters
+    // at a time.
+    static qsizetype nextSpecial(const char16_t *p, qsizetype i, qsizetype n)
+    {
+#if defined(__SSE2__)
+        const __m128i comma = _mm_set1_epi16(',');
+        const __m128i quote = _mm_set1_epi16('"');
+        const __m128i open = _mm_set1_epi16('{');
+        const __m128i close = _mm_set1_epi16('}');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, comma), _mm_cmpeq_epi16(v, quote)),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, open), _mm_cmpeq_epi16(v, close)));
+            const unsigned bits = unsigned(_mm_movemask_epi8(hit));
+            if (bits != 0)
+                return i + std::countr_zero(bits) / 2;
+        }
+#endif
+        for (; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c == u',' || c == u'"' || c == u'{' || c == u'}')
+                return i;
+        }
+        return n;
+    }
+
     // Reads one value from `text` (the text after "="), taking further lines
-    // while a brace or quote is open or the text ends in a "#". `rest` is what
+    // while a brace or quote is open or the text ends in a "#". The value, as
+    // held, is appended to FText (nothing for an empty one). `rest` is what
     // follows the value: after its comma, or starting with the closing "}".
-    TStop readValue(QStringView text, QString &value, QStringView &rest)
+    TStop readValue(QStringView text, QStringView &rest)
     {
         text = trimmedLeft(text);
         rest = QStringView();
@@ -453,8 +571,11 @@ private:
         qsizetype stop = scanTo(text, 0, st);
         QStringView whole = text;
         if (stop < 0 && needsMore(text, st)) {
-            QString acc;
-            acc.reserve(text.size() * 4);
+            // Two buffers in turn: `text` may be the rest of the previous
+            // value that ran over several lines.
+            QString &acc = FAcc[FAccNext];
+            FAccNext ^= 1;
+            acc.resize(0);
             acc.append(text);
             qsizetype from = acc.size();
             while (stop < 0 && needsMore(acc, st)) {
@@ -471,11 +592,10 @@ private:
                 stop = scanTo(acc, from, st);
                 from = acc.size();
             }
-            FValueBuf.swap(acc);
-            whole = FValueBuf;
+            whole = acc;
         }
         const QStringView expr = trimmed(stop < 0 ? whole : whole.left(stop));
-        value = classify(expr);
+        appendHeld(expr, st.firstClose);
         if (stop < 0)
             return TStop::None;
         if (whole[stop] == QLatin1Char('}')) {
@@ -490,23 +610,15 @@ private:
     {
         if (st.depth > 0 || st.inQuote)
             return true;
-        const QStringView t = trimmed(s);
-        return t.endsWith(QLatin1Char('#'));
+        qsizetype e = s.size();
+        while (e > 0 && isCtl(s[e - 1]))
+            --e;
+        return e > 0 && s[e - 1] == QLatin1Char('#');
     }
 
-    // End of the braced or quoted part that starts `expr`, -1 when it is not closed.
-    static qsizetype partEnd(QStringView expr)
+    // End of the quoted part that starts `expr`, -1 when it is not closed.
+    static qsizetype quoteEnd(QStringView expr)
     {
-        if (expr[0] == QLatin1Char('{')) {
-            int depth = 0;
-            for (qsizetype i = 0; i < expr.size(); ++i) {
-                if (expr[i] == QLatin1Char('{'))
-                    ++depth;
-                else if (expr[i] == QLatin1Char('}') && --depth == 0)
-                    return i;
-            }
-            return -1;
-        }
         int depth = 0;
         for (qsizetype i = 1; i < expr.size(); ++i) {
             const QChar c = expr[i];
@@ -526,58 +638,58 @@ private:
         return -1;
     }
 
-    // The value as held: braced and quoted text as it stands (an extra "#" in
-    // front when it begins with "#"), anything else bare with a "#" in front.
-    static QString classify(QStringView expr)
+    // Appends the value as held: braced and quoted text as it stands (an extra
+    // "#" in front when it begins with "#"), anything else bare with a "#" in
+    // front. `braceEnd` is the end of a braced value as the scan found it.
+    void appendHeld(QStringView expr, qsizetype braceEnd)
     {
-        if (expr.isEmpty())
-            return QStringLiteral("#");
-        const QChar first = expr[0];
-        if (first == QLatin1Char('{') || first == QLatin1Char('"')) {
-            const qsizetype end = partEnd(expr);
-            QStringView inner;
-            if (end < 0) {
-                // Never closed: a brace takes the rest, a lone quote stays as it is.
-                if (first == QLatin1Char('"'))
-                    return literal(expr.toString());
-                inner = expr.mid(1);
-            } else {
-                const QStringView after = trimmedLeft(expr.mid(end + 1));
-                if (after.startsWith(QLatin1Char('#')))
-                    return bare(expr);
-                inner = expr.mid(1, end - 1);
-            }
-            if (first == QLatin1Char('{'))
-                return literal(inner.toString());
-            QString s = inner.toString();
-            s.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            return literal(s);
+        if (expr.isEmpty()) {
+            FText.append(QLatin1Char('#'));
+            return;
         }
-        return bare(expr);
+        const QChar first = expr[0];
+        if (first != QLatin1Char('{') && first != QLatin1Char('"')) {
+            appendBare(expr);
+            return;
+        }
+        const bool quoted = first == QLatin1Char('"');
+        const qsizetype end = quoted ? quoteEnd(expr) : (braceEnd < expr.size() ? braceEnd : -1);
+        if (end < 0) {
+            // Never closed: a brace takes the rest, a lone quote stays as it is.
+            appendLiteral(quoted ? expr : expr.mid(1), false);
+            return;
+        }
+        if (trimmedLeft(expr.mid(end + 1)).startsWith(QLatin1Char('#')))
+            appendBare(expr);
+        else
+            appendLiteral(expr.mid(1, end - 1), quoted);
     }
 
-    // Braced or quoted text as held: TBibField normalises it when it is stored;
-    // here only a leading "#" (after the blanks normalising drops) needs its mark.
-    static QString literal(QString text)
+    // Braced or quoted text, normalised; a leading "#" gets its mark.
+    void appendLiteral(QStringView text, bool foldQuotes)
     {
-        qsizetype i = 0;
-        while (i < text.size() && isCtl(text[i]))
-            ++i;
-        if (i < text.size() && text[i] == QLatin1Char('#'))
-            text.insert(i, QLatin1Char('#'));
-        return text;
+        const qsizetype off = FText.size();
+        FText.resize(off + text.size() + 1);
+        QChar *o = FText.data() + off;
+        qsizetype len = TBibField::NormalizeTo(text, o, foldQuotes);
+        if (len > 0 && o[0] == QLatin1Char('#')) {
+            std::memmove(static_cast<void *>(o + 1), o, size_t(len) * sizeof(QChar));
+            ++len;
+        }
+        FText.resize(off + len);
     }
 
-    static QString bare(QStringView expr)
+    // `expr` is trimmed, so normalising it after the mark equals normalising the whole.
+    void appendBare(QStringView expr)
     {
-        const QLatin1StringView mark =
-            expr.startsWith(QLatin1Char('#')) ? QLatin1StringView("# ") : QLatin1StringView("#");
-        QString s(mark.size() + expr.size(), Qt::Uninitialized);
-        QChar *o = s.data();
-        for (qsizetype i = 0; i < mark.size(); ++i)
-            o[i] = QLatin1Char(mark[i]);
-        std::memcpy(static_cast<void *>(o + mark.size()), expr.data(), size_t(expr.size()) * sizeof(QChar));
-        return s;
+        const qsizetype mark = expr.startsWith(QLatin1Char('#')) ? 2 : 1;
+        const qsizetype off = FText.size();
+        FText.resize(off + mark + expr.size());
+        QChar *o = FText.data() + off;
+        o[0] = QLatin1Char('#');
+        if (mark == 2)
+            o[1] = QLatin1Char(' ');
+        FText.resize(off + mark + TBibField::NormalizeTo(expr, o + mark));
     }
 
     // ---- macros, preambles, comments
@@ -592,12 +704,14 @@ private:
         if (eq < 0)
             return; // defines nothing and takes in no further lines
         const QString name = trimmed(inner.left(eq)).toString();
-        QString value;
+        FText.resize(0);
         QStringView rest;
-        const TStop stop = readValue(inner.mid(eq + 1), value, rest);
+        const TStop stop = readValue(inner.mid(eq + 1), rest);
         if (stop == TStop::Brace)
             continueAfterClose(rest.mid(1));
-        const TBibField field(value);
+        TBibField field;
+        field.FContents = QString(FText.constData(), FText.size()); // exact size; FText keeps its room
+        FText.resize(0);
         if (field.Contents().isEmpty() || field.Contents() == QLatin1String("#") || name.isEmpty())
             return;
         for (TBibString &s : FBd.FBibStrings) {
@@ -692,8 +806,14 @@ private:
 
     TBibData &FBd;
     TLineSource &FSrc;
-    std::vector<TBibFieldEntry> FFields;
-    std::vector<QString> FNames;
+    // The key and values of the entry being read, as they will be held.
+    QString FText;
+    std::vector<TPending> FPending;
+    std::vector<TName> FNames;
+    int FNextFold = 0;
+    TName FOddName;
+    QString FAcc[2];
+    int FAccNext = 0;
     QString FValueBuf;
 };
 
