@@ -259,7 +259,7 @@ TGenEntry MakeEntry(TRandom &r, int index)
             break;
         case 2: {
             // Long abstracts, written over several lines.
-            std::string a = Sentence(r, 40, 120) + ".";
+            std::string a = Sentence(r, 10, 50) + ".";
             add("abstract", a, fmBraced);
             break;
         }

@@ -5,6 +5,7 @@
 #include "bibdata/BibData.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -19,6 +20,18 @@ double PeakRss()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) * 1024.0;
+}
+
+// Current resident set size in bytes, from /proc (0 where there is none).
+double CurrentRss()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
+    return 0;
 }
 
 double Mb(double bytes)
@@ -45,6 +58,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const double afterLoad = PeakRss();
+    const double heldAfterLoad = CurrentRss();
 
     QTemporaryDir dir;
     if (!dir.isValid() || !bib.SaveToFile(dir.filePath(QStringLiteral("out.bib")))) {
@@ -57,6 +71,8 @@ int main(int argc, char **argv)
     std::printf("peak at start   %8.1f MB\n", Mb(base));
     std::printf("peak after load %8.1f MB  (+%.1f MB = %.2f x file size)\n", Mb(afterLoad),
                 Mb(afterLoad - base), (afterLoad - base) / size);
+    std::printf("held after load %8.1f MB  (+%.1f MB = %.2f x file size)\n", Mb(heldAfterLoad),
+                Mb(heldAfterLoad - base), (heldAfterLoad - base) / size);
     std::printf("peak after save %8.1f MB  (+%.1f MB = %.2f x file size)\n", Mb(afterSave),
                 Mb(afterSave - base), (afterSave - base) / size);
     return 0;
