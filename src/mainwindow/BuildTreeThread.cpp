@@ -19,7 +19,9 @@ TBuildTreeThread::~TBuildTreeThread()
 
 void TBuildTreeThread::Execute()
 {
+    FItems->DropDiscarded();
     const int count = FBib ? FBib->ItemCount() : 0;
+    FItems->Reserve(count * 2);
     for (int i = 0; i < count; ++i) {
         if (FStop.load(std::memory_order_relaxed))
             return;

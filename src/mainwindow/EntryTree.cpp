@@ -73,16 +73,23 @@ void TEntryTree::GetTreeLevels(const TBibItem &Item, TTreeLevels &Levels) const
 void TEntryTree::StartBuild(const TBibData *Bib)
 {
     StopBuild();
-    FModel->Clear();
+    // A large old tree takes a while to free: the build does that first.
+    std::unique_ptr<TTreeNode> oldTree = FModel->TakeRoot();
     if (!Bib)
         return;
     FSource->setText(tr("Building tree"));
     FTree->setCursor(Qt::BusyCursor);
     const int generation = ++FGeneration;
     std::shared_ptr<const TJournalShortNames> journals = FJournals;
+    auto texts = std::make_shared<const TTreeTexts>(TTreeTexts::Current());
+    auto items = std::make_unique<TTreeNodes>();
+    items->DiscardLater(std::move(oldTree));
     FBuildThread = std::make_unique<TBuildTreeThread>(
-        Bib, std::make_unique<TTreeNodes>(),
-        [journals](TTreeNodes &Items, TBibItem *Item) { AddEntryToNodes(Items, Item, journals.get()); }, this,
+        Bib, std::move(items),
+        [journals, texts](TTreeNodes &Items, TBibItem *Item) {
+            AddEntryToNodes(Items, Item, journals.get(), texts.get());
+        },
+        this,
         [this, generation] {
             // A build that was stopped or already taken over may still report its end.
             if (generation == FGeneration)

@@ -79,6 +79,15 @@ void TEntryTreeModel::SetRoot(std::unique_ptr<TTreeNode> ARoot)
     endResetModel();
 }
 
+std::unique_ptr<TTreeNode> TEntryTreeModel::TakeRoot()
+{
+    beginResetModel();
+    std::unique_ptr<TTreeNode> old = std::move(FRoot);
+    FRoot = std::make_unique<TTreeNode>();
+    endResetModel();
+    return old;
+}
+
 void TEntryTreeModel::Clear()
 {
     SetRoot(nullptr);

@@ -43,6 +43,8 @@ public:
     // Replaces the whole tree (a finished build).
     void SetRoot(std::unique_ptr<TTreeNode> ARoot);
     void Clear();
+    // Empties the model and hands the old tree to the caller (to be freed elsewhere).
+    std::unique_ptr<TTreeNode> TakeRoot();
     // New last child of Parent (the root for a top-level node).
     TTreeNode *AddNode(TTreeNode &Parent, const QString &Text, int ImageIndex);
     // Removes Node and everything below it.

@@ -25,7 +25,7 @@ bool isAsciiAlnum(QChar c)
 class TLevelWriter
 {
 public:
-    explicit TLevelWriter(TTreeLevels &ALevels) : FLevels(ALevels) {}
+    TLevelWriter(TTreeLevels &ALevels, const QString &AUntitled) : FLevels(ALevels), FUntitled(AUntitled) {}
 
     void Add(const QString &Desc, int Image)
     {
@@ -41,7 +41,7 @@ public:
     void AddLast(const QString &Desc, int Image)
     {
         if (Desc.isEmpty()) {
-            Add(UntitledText(), Image);
+            Add(FUntitled, Image);
             FLevels.Prov = true;
         } else {
             Add(Desc, Image);
@@ -50,7 +50,29 @@ public:
 
 private:
     TTreeLevels &FLevels;
+    const QString &FUntitled;
 };
+
+// Appends Prefix and the padded number text of Text; false (nothing appended) when
+// no number is left. One allocation for the whole node text.
+bool appendPadded(QString &Out, const QString &Prefix, const QString &Text, int Width)
+{
+    qsizetype b = 0;
+    qsizetype e = Text.size();
+    while (b < e && Text.at(b).unicode() <= 32)
+        ++b;
+    qsizetype n = 0;
+    while (b + n < e && isAsciiAlnum(Text.at(b + n)))
+        ++n;
+    if (n == 0)
+        return false;
+    Out.reserve(Prefix.size() + std::max<qsizetype>(n, Width));
+    Out += Prefix;
+    for (qsizetype i = n; i < Width; ++i)
+        Out += QLatin1Char('0');
+    Out += QStringView(Text).mid(b, n);
+    return true;
+}
 
 bool isSubmitted(const QString &Journal)
 {
@@ -58,8 +80,8 @@ bool isSubmitted(const QString &Journal)
            Journal.startsWith(QLatin1String("\\acc"), Qt::CaseInsensitive);
 }
 
-void articleLevels(const TBibItem &Item, const TJournalShortNames *Journals, TLevelWriter &w,
-                   TTreeLevels &Levels)
+void articleLevels(const TBibItem &Item, const TJournalShortNames *Journals, const TTreeTexts &Texts,
+                   TLevelWriter &w, TTreeLevels &Levels)
 {
     QString journal = Item.GetJournal();
     const bool submitted = isSubmitted(journal);
@@ -75,10 +97,13 @@ void articleLevels(const TBibItem &Item, const TJournalShortNames *Journals, TLe
 
     const QString year = Item.GetField(QStringLiteral("year"));
     if (!submitted) {
-        const QString volume = PaddedNumberText(Item.GetField(QStringLiteral("volume")), 4);
-        w.Add(volume.isEmpty() ? year : trText("Vol. ") + volume, tiVolume);
-        const QString pages = PaddedNumberText(Item.GetField(QStringLiteral("pages")), 6);
-        w.Add(pages.isEmpty() ? trText("<unknown Page>") : trText("P. ") + pages, tiPage);
+        QString volume;
+        w.Add(appendPadded(volume, Texts.Vol, Item.GetField(QStringLiteral("volume")), 4) ? volume : year,
+              tiVolume);
+        QString pages;
+        w.Add(appendPadded(pages, Texts.Page, Item.GetField(QStringLiteral("pages")), 6) ? pages
+                                                                                         : Texts.UnknownPage,
+              tiPage);
         return;
     }
 
@@ -148,14 +173,21 @@ QString UntitledText()
 
 QString PaddedNumberText(const QString &Text, int Width)
 {
-    const QString trimmed = lorvex::TrimCtl(Text);
-    qsizetype n = 0;
-    while (n < trimmed.size() && isAsciiAlnum(trimmed.at(n)))
-        ++n;
-    if (n == 0)
-        return QString();
-    const QString cut = trimmed.left(n);
-    return n >= Width ? cut : QString(Width - n, QLatin1Char('0')) + cut;
+    QString out;
+    appendPadded(out, QString(), Text, Width);
+    return out;
+}
+
+TTreeTexts TTreeTexts::Current()
+{
+    TTreeTexts t;
+    t.Vol = trText("Vol. ");
+    t.Page = trText("P. ");
+    t.UnknownPage = trText("<unknown Page>");
+    t.Untitled = UntitledText();
+    for (int i = 0; i < EntryTypeCount; ++i)
+        t.TypeNames[size_t(i)] = EntryTypeDisplayName(TEntryType(i));
+    return t;
 }
 
 bool SameTreePath(const TTreeLevels &a, const TTreeLevels &b)
@@ -167,16 +199,20 @@ bool SameTreePath(const TTreeLevels &a, const TTreeLevels &b)
     return true;
 }
 
-void GetTreeLevels(const TBibItem &Item, const TJournalShortNames *Journals, TTreeLevels &Levels)
+void GetTreeLevels(const TBibItem &Item, const TJournalShortNames *Journals, TTreeLevels &Levels,
+                   const TTreeTexts *Texts)
 {
+    std::optional<TTreeTexts> current;
+    if (!Texts)
+        Texts = &current.emplace(TTreeTexts::Current());
     Levels = TTreeLevels();
-    TLevelWriter w(Levels);
-    w.Add(EntryTypeDisplayName(Item.EntryType), tiEntryType);
+    TLevelWriter w(Levels, Texts->Untitled);
+    w.Add(Texts->TypeNames[size_t(Item.EntryType)], tiEntryType);
 
     auto field = [&Item](const char *name) { return Item.GetField(QLatin1String(name)); };
     switch (Item.EntryType) {
     case etArticle:
-        articleLevels(Item, Journals, w, Levels);
+        articleLevels(Item, Journals, *Texts, w, Levels);
         break;
     case etConference:
         w.AddOptional(field("booktitle"), tiVolume);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bibdata/BibTypes.h"
+
 #include <QHash>
 #include <QString>
 
@@ -58,8 +60,23 @@ private:
     QHash<QString, QString> FByShort;
 };
 
-// The tree path of an entry. Journals may be null (no journal list).
-void GetTreeLevels(const TBibItem &Item, const TJournalShortNames *Journals, TTreeLevels &Levels);
+// The fixed texts of paths in the current language: made once for a whole build
+// rather than translated again for every entry.
+struct TTreeTexts
+{
+    QString Vol;  // "Vol. "
+    QString Page; // "P. "
+    QString UnknownPage;
+    QString Untitled;
+    std::array<QString, EntryTypeCount> TypeNames; // the entry types with the first letter in upper case
+
+    static TTreeTexts Current();
+};
+
+// The tree path of an entry. Journals may be null (no journal list); Texts null
+// means the current ones.
+void GetTreeLevels(const TBibItem &Item, const TJournalShortNames *Journals, TTreeLevels &Levels,
+                   const TTreeTexts *Texts = nullptr);
 
 // The placeholder of a missing title; InsertEntryNode puts a number in place of %u.
 QString UntitledText();

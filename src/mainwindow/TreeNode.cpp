@@ -40,11 +40,13 @@ void TTreeNode::Renumber(int Start)
 
 namespace {
 
-// Sorting a whole tree compares each text many times: collation keys are made once
-// per node and then compared as plain bytes.
+// Small groups (most pages of a volume) are sorted by direct comparison; in large
+// ones each text is compared many times, so collation keys are made once per node
+// and then compared as plain bytes.
 void sortLevel(TTreeNode &Node, const QCollator &Collator, bool Recursive)
 {
-    if (Node.Children.size() > 1) {
+    constexpr size_t KeyedFrom = 16;
+    if (Node.Children.size() >= KeyedFrom) {
         std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TTreeNode>>> keyed;
         keyed.reserve(Node.Children.size());
         // Folded first: the collator ignores case in compare() but not in the
@@ -55,6 +57,11 @@ void sortLevel(TTreeNode &Node, const QCollator &Collator, bool Recursive)
                          [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
         for (size_t i = 0; i < keyed.size(); ++i)
             Node.Children[i] = std::move(keyed[i].second);
+        Node.Renumber();
+    } else if (Node.Children.size() > 1) {
+        std::stable_sort(
+            Node.Children.begin(), Node.Children.end(),
+            [&Collator](const auto &a, const auto &b) { return Collator.compare(a->Text, b->Text) < 0; });
         Node.Renumber();
     }
     if (Recursive) {

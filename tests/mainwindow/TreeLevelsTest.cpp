@@ -284,6 +284,22 @@ TEST(TreeNode, SortsChildrenByTextIgnoringCaseOnAllLevels)
                                  QStringLiteral("Vol. 12345"), QStringLiteral("Vol. 1235")}));
 }
 
+TEST(TreeNode, LargeGroupsSortLikeSmallOnes)
+{
+    // Large sibling groups are sorted through collation keys; the order must be the same.
+    TTreeNode root;
+    for (int i = 0; i < 40; ++i) {
+        const QString text = QStringLiteral("%1 Vol. %2")
+                                 .arg(i % 3 ? QStringLiteral("b") : QStringLiteral("B"))
+                                 .arg((i * 7919) % 101);
+        root.AddChild(i % 2 ? text.toUpper() : text, 3);
+    }
+    root.SortChildren(false);
+    for (size_t i = 1; i < root.Children.size(); ++i)
+        EXPECT_LE(tvEntriesCompare(*root.Children[i - 1], *root.Children[i]), 0)
+            << root.Children[i]->Text.toStdString();
+}
+
 TEST(PaddedNumberText, TrimsCutsAndPads)
 {
     EXPECT_EQ(PaddedNumberText(QStringLiteral(" 12-15 "), 4), QStringLiteral("0012"));
