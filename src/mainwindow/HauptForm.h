@@ -1,6 +1,19 @@
 #pragma once
 
+#include "bibdata/BibData.h"
+#include "bibdata/FieldList.h"
+#include "bibdata/JournalList.h"
+#include "mainwindow/AppSetup.h"
+#include "mainwindow/UserOptions.h"
+#include "util/HistoryList.h"
+#include "util/LanguageList.h"
+#include "util/Prompter.h"
+
 #include <QMainWindow>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QHBoxLayout;
@@ -10,6 +23,20 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class QActionGroup;
+class TBibSettingsDialog;
+class TEntryTypeDialog;
+class TIniFile;
+class TLoadErrorDialog;
+
+// What the window starts from. Empty folders are taken from the system, a missing
+// prompter is the Qt one; tests pass their own folders and a scripted prompter.
+struct THauptFormParams
+{
+    QStringList Arguments; // the command line without the program name
+    TAppFolders Folders;
+    std::unique_ptr<TPrompter> Prompter;
+};
 
 // The main window: entry list (upper half), entry tree (lower left), the page
 // control with the entry pages (lower right) and the bar of command buttons.
@@ -18,8 +45,78 @@ class THauptForm : public QMainWindow
     Q_OBJECT
 
 public:
+    // The running program: system folders, the application's command line, Qt dialogs.
     explicit THauptForm(QWidget *parent = nullptr);
+    explicit THauptForm(THauptFormParams Params, QWidget *parent = nullptr);
     ~THauptForm() override;
+
+    // ---- state of the open bibliography and the settings
+    TAppFolders Folders;
+    TCommandLine CommandLine;
+    QString IniName;     // all settings are written here
+    QString RdIniName;   // settings are read from here
+    QString LangCfgName; // the language choice
+    TUserOptions BibSettings;
+    QString RepName; // full path of the open bibliography; empty for a new one
+    bool Loaded = false;
+    bool Changed = false;
+    bool SaveRepName = true;
+    QString LastPath;
+    QString LastJournal;
+    QString ImpName;
+    int SearchVolume = 1; // last volume typed into the journal search
+    QString SearchPage;   // last page typed into the journal search
+    QString ProgVersName;
+    QString ProgVersDate;
+    THistoryList FileList;
+    TLanguageList Languages;
+    std::unique_ptr<TBibData> BibRep;
+    TJournalList Journals;
+    // Journal abbreviations in order, each with its journal's position in Journals.
+    std::vector<std::pair<QString, int>> JournalIndex;
+    TFieldList FieldList;
+    std::unique_ptr<TBibItem> LastBibItem;
+    // Contents of the author and keyword pickers, stored in the file as meta comments.
+    QStringList AuthorList;
+    QStringList KeywordList;
+
+    // The dialogs, created once; a test may replace one (the window deletes it).
+    TBibSettingsDialog *BibSettingsDialog = nullptr;
+    TEntryTypeDialog *EntryTypeDialog = nullptr;
+    TLoadErrorDialog *LoadErrorDialog = nullptr;
+
+    TPrompter &Prompter() const { return *FPrompter; }
+    void SetPrompter(std::unique_ptr<TPrompter> Prompter);
+
+    // ---- commands
+    void itmNewClick();
+    void bbLoadClick();
+    void bbSaveClick();
+    void itmSaveAsClick();
+    void LoadFromListClick(const QString &Path);
+    void btnExitClick();
+    void btnOptionsClick();
+    void itmHelpDocClick();
+    void btnInfoClick();
+    // Chooses a language of the language menu ("" for the system's).
+    void LanguageItemClick(const QString &Code);
+
+    // ---- operations
+    void LoadBibFile(const QString &FileName);
+    // Offers to save the open bibliography. False when the user wanted it saved and that
+    // did not happen (write error, save dialog cancelled): the caller must then keep it.
+    bool CloseBibFile();
+    void FillJournalLists();
+    // Loads the journal list of the settings; an error message when that fails.
+    bool LoadJournalList();
+    // The checks and choices of the first showing. False when the window was closed.
+    bool FormShow();
+    // The shutdown: save question, settings written. False when the user kept the window.
+    bool FormClose();
+    bool IsShutDown() const { return FShutDown; }
+    // The language the menu shows as chosen ("" for the system default).
+    QString LanguageChoice() const { return FLanguageChoice; }
+    QActionGroup *LanguageActions() const { return FLanguageGroup; }
 
     // ---- menus. Other parts of the window add their items to these.
     QMenu *miFile = nullptr;         // "Bib-&File"
@@ -89,8 +186,44 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // ---- start-up and shutdown steps
+    void InitState(THauptFormParams &Params);
+    void ReadSettings();
+    void CopyShippedFiles();
+    bool StartBibliography();
+    bool OpenDialogAndLoad();
+    void StartNewFile();
+    void WriteSettings();
+    QString CheckSettings() const;
+    void StoreMetaLists();
+    void ShowFileName();
+    QString StartFolder() const;
+    QString BibFilter() const;
+    void RebuildRecentMenus();
+    void BuildLanguageMenu();
+    void LoadLanguageNames(const QString &Code);
+    void RetranslateState();
+
+    // ---- hooks filled by the entry list, tree, view and filters
+    void SortEntries(int Column);
+    void ReadColumnSettings(const TIniFile &Ini, const QString &FileName);
+    void WriteColumnSettings(TIniFile &Ini, const QString &FileName);
+    void SetDefaultColumns();
+    void RebuildViews();
+    void RebuildAndReselect();
+    void CheckEntrySaved(const QPoint &Pos);
+    void UpdateMarkedCount();
+    void ReadFilters(const TIniFile &Ini);
+    void WriteFilters(TIniFile &Ini);
+    void StopTreeBuild();
+    void ShowEntry();
+    void FillJournalPickers();
+    void FillMetaPickers();
+    void ReadDialogSettings();
+
     void CreateFrame();
     void CreateMenus();
     void CreateButtons();
@@ -98,4 +231,10 @@ private:
     void ApplyTreeWidth();
 
     int FTreeWidth = 250;
+    std::unique_ptr<TPrompter> FPrompter;
+    QActionGroup *FLanguageGroup = nullptr;
+    QString FLanguageChoice;
+    bool FFirstShown = false;
+    bool FStarted = false;
+    bool FShutDown = false;
 };

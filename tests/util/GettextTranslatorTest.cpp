@@ -1,48 +1,10 @@
 #include "util/GettextTranslator.h"
 
-#include <QtEndian>
+#include "support/MoFile.h"
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
-
-namespace {
-
-// A little-endian catalogue in the layout msgfmt writes.
-QByteArray MakeMo(const std::vector<std::pair<QByteArray, QByteArray>> &entries)
-{
-    const quint32 n = quint32(entries.size());
-    const quint32 origTable = 28;
-    const quint32 transTable = origTable + 8 * n;
-    quint32 data = transTable + 8 * n;
-    QByteArray head, tables, strings;
-    const auto word = [](QByteArray &out, quint32 v) {
-        const quint32 le = qToLittleEndian(v);
-        out.append(reinterpret_cast<const char *>(&le), 4);
-    };
-    word(head, 0x950412de);
-    word(head, 0);
-    word(head, n);
-    word(head, origTable);
-    word(head, transTable);
-    word(head, 0);
-    word(head, 0);
-    QByteArray orig, trans;
-    for (const auto &e : entries) {
-        word(orig, quint32(e.first.size()));
-        word(orig, data + quint32(strings.size()));
-        strings += e.first + '\0';
-    }
-    for (const auto &e : entries) {
-        word(trans, quint32(e.second.size()));
-        word(trans, data + quint32(strings.size()));
-        strings += e.second + '\0';
-    }
-    return head + orig + trans + strings;
-}
-
-} // namespace
+using lorvex::test::MakeMo;
 
 TEST(GettextTranslator, LooksUpTextsContextsAndPlurals)
 {

@@ -1,0 +1,252 @@
+// File commands of the main window: load, new, open, save, save as, recent files.
+
+#include "mainwindow/HauptForm.h"
+
+#include "bibdata/TextCompare.h"
+#include "mainwindow/EntryTypeDialog.h"
+#include "mainwindow/LoadErrorDialog.h"
+#include "util/IniFile.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+const QString SelectorAuthor = QStringLiteral("selector_author");
+const QString SelectorKeywords = QStringLiteral("selector_keywords");
+
+// The journal name without a leading "\subm " or "\acc " status word.
+QString JournalOfArticle(const QString &Journal)
+{
+    if (Journal.startsWith(QLatin1String("\\subm"), Qt::CaseInsensitive) ||
+        Journal.startsWith(QLatin1String("\\acc"), Qt::CaseInsensitive)) {
+        const qsizetype blank = Journal.indexOf(QLatin1Char(' '));
+        return blank < 0 ? QString() : Journal.mid(blank + 1);
+    }
+    return Journal;
+}
+
+} // namespace
+
+void THauptForm::ShowFileName()
+{
+    if (!Loaded && RepName.isEmpty()) {
+        laBibFile->clear();
+        laBibFile->setToolTip(QString());
+    } else if (RepName.isEmpty()) {
+        laBibFile->setText(tr("<New BibTex file>"));
+        laBibFile->setToolTip(QString());
+    } else {
+        laBibFile->setText(ShortenPath(RepName));
+        laBibFile->setToolTip(RepName);
+    }
+}
+
+QString THauptForm::StartFolder() const
+{
+    return RepName.isEmpty() ? BibSettings.UserDir : QFileInfo(RepName).absolutePath();
+}
+
+QString THauptForm::BibFilter() const
+{
+    return tr("BibTex files|*.%1|all|*.*").arg(QStringLiteral("bib"));
+}
+
+void THauptForm::LoadBibFile(const QString &FileName)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RepName = FileName;
+    Loaded = BibRep->LoadFromFile(FileName);
+    ShowFileName();
+    if (!Loaded) {
+        const QString why = BibRep->LastError();
+        Prompter().ShowError(why.isEmpty() ? tr("File not found: %1").arg(FileName) : why);
+    }
+
+    SortEntries(0);
+    {
+        const TIniFile rd(RdIniName);
+        ReadColumnSettings(rd, FileName);
+    }
+
+    for (int i = 0; i < BibRep->ItemCount(); ++i) {
+        TBibItem *item = BibRep->ReadItem(i);
+        QStringList names;
+        names.reserve(qsizetype(item->Fields.size()));
+        for (const TBibFieldEntry &f : item->Fields)
+            names << f.Name;
+        FieldList.Merge(names);
+        if (item->EntryType == etArticle)
+            item->Tag = Journals.Find(JournalOfArticle(item->GetJournal()));
+    }
+
+    BibRep->GetJabRefMeta(SelectorAuthor, AuthorList, true);
+    BibRep->GetJabRefMeta(SelectorKeywords, KeywordList, true);
+    FillMetaPickers();
+    FieldList.SetMandatoryFields(BibRep->UsedEntryTypes);
+
+    RebuildViews();
+    Changed = false;
+    UpdateMarkedCount();
+    if (!BibRep->LoadErrors.empty())
+        LoadErrorDialog->ShowErrors(*BibRep);
+}
+
+bool THauptForm::CloseBibFile()
+{
+    if (!RepName.isEmpty()) {
+        TIniFile ini(IniName);
+        WriteColumnSettings(ini, RepName);
+        if (ini.Modified() && !ini.UpdateFile())
+            Prompter().ShowError(
+                tr("Could not write the settings file %1:\r\n%2").arg(IniName, ini.LastError()));
+    }
+    CheckEntrySaved(QCursor::pos());
+    if (!Changed)
+        return true;
+    if (!Prompter().Ask(tr("Save modified BibTex file?"), windowTitle()))
+        return true;
+    bbSaveClick();
+    // A failed or cancelled save keeps the bibliography, so no change is lost.
+    return !Changed;
+}
+
+void THauptForm::StartNewFile()
+{
+    RepName.clear();
+    BibRep->NewFile(QString());
+    Loaded = true;
+    ShowFileName();
+    RebuildViews();
+    Changed = false;
+    UpdateMarkedCount();
+}
+
+void THauptForm::itmNewClick()
+{
+    if (!CloseBibFile())
+        return;
+    const int choice = Prompter().Select(
+        tr("Create new BibTex file"),
+        tr("Assign fields from %1\r\nor reset to default?").arg(QFileInfo(RepName).fileName()),
+        {tr("Assign"), tr("Reset")});
+    if (choice < 0)
+        return;
+    if (choice == 1) {
+        TEntryTypes types = entryTypeBit(etArticle);
+        if (!EntryTypeDialog->SelectMult(QCursor::pos(), false, tr("Select types"), types))
+            return;
+        FieldList.Create(types);
+        BibRep->UsedEntryTypes = types;
+        SetDefaultColumns();
+    }
+    StartNewFile();
+}
+
+bool THauptForm::OpenDialogAndLoad()
+{
+    const QString f = Prompter().OpenFileName(tr("Select BibTex file"), BibFilter(), StartFolder());
+    if (f.isEmpty())
+        return false;
+    LoadBibFile(f);
+    FileList.Add(f);
+    RebuildRecentMenus();
+    return true;
+}
+
+void THauptForm::bbLoadClick()
+{
+    if (!CloseBibFile())
+        return;
+    OpenDialogAndLoad();
+}
+
+void THauptForm::StoreMetaLists()
+{
+    BibRep->SetJabRefMeta(SelectorAuthor, AuthorList);
+    BibRep->SetJabRefMeta(SelectorKeywords, KeywordList);
+}
+
+void THauptForm::bbSaveClick()
+{
+    // Nothing is open after a failed load: writing would put foreign data into a file.
+    if (!Loaded)
+        return;
+    if (RepName.isEmpty()) {
+        itmSaveAsClick();
+        return;
+    }
+    StoreMetaLists();
+    if (!BibRep->SaveToFile(BibRep->BibFilename())) {
+        Prompter().ShowError(BibRep->LastError());
+        return;
+    }
+    Changed = false;
+}
+
+void THauptForm::itmSaveAsClick()
+{
+    if (!Loaded)
+        return;
+    const QString f =
+        Prompter().SaveFileName(tr("Save to BibTex file"), BibFilter(), QStringLiteral("bib"), StartFolder());
+    if (f.isEmpty())
+        return;
+    StoreMetaLists();
+    if (!BibRep->SaveToFile(f)) {
+        Prompter().ShowError(BibRep->LastError());
+        return;
+    }
+    RepName = f;
+    ShowFileName();
+    FileList.Add(RepName);
+    RebuildRecentMenus();
+    Changed = false;
+}
+
+void THauptForm::LoadFromListClick(const QString &Path)
+{
+    if (!QFileInfo(Path).isFile()) {
+        Prompter().ShowError(tr("File not found:\r\n%1").arg(Path));
+        FileList.Remove(Path);
+        RebuildRecentMenus();
+        return;
+    }
+    if (!CloseBibFile())
+        return;
+    FileList.Add(Path);
+    RebuildRecentMenus();
+    LoadBibFile(Path);
+}
+
+void THauptForm::btnExitClick()
+{
+    close();
+}
+
+void THauptForm::RebuildRecentMenus()
+{
+    QMenu *popup = bbRecent->menu();
+    if (!popup) {
+        popup = new QMenu(bbRecent);
+        bbRecent->setMenu(popup);
+    }
+    for (QMenu *m : {popup, miBibFiles}) {
+        m->clear();
+        const QStringList &items = FileList.Items();
+        for (int i = 0; i < items.size(); ++i) {
+            const QString path = items.at(i);
+            QString caption = THistoryList::Caption(i, path);
+            caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction *a = m->addAction(caption);
+            connect(a, &QAction::triggered, this, [this, path] { LoadFromListClick(path); });
+        }
+        m->setEnabled(!items.isEmpty());
+    }
+    bbRecent->setEnabled(!FileList.IsEmpty());
+}

@@ -1,0 +1,52 @@
+// Steps of loading, closing and shutdown that belong to the entry list, tree, view,
+// editor and filters. Each is a placeholder until its part of the window fills it in.
+
+#include "mainwindow/HauptForm.h"
+
+#include "util/IniFile.h"
+
+// Puts the rows in the order of a column (0: file order).
+void THauptForm::SortEntries(int) {}
+
+// Reads the columns and the stored field list of a bibliography file.
+void THauptForm::ReadColumnSettings(const TIniFile &, const QString &) {}
+
+// Writes the columns and field list of a bibliography file (nothing for an empty name).
+void THauptForm::WriteColumnSettings(TIniFile &, const QString &) {}
+
+// Sets the list columns back to the default ones.
+void THauptForm::SetDefaultColumns() {}
+
+// Refills list, tree and view from BibRep.
+void THauptForm::RebuildViews() {}
+
+// Rebuilds the views and selects the active entry again.
+void THauptForm::RebuildAndReselect()
+{
+    RebuildViews();
+}
+
+// Offers pending edits of the active entry for saving.
+void THauptForm::CheckEntrySaved(const QPoint &) {}
+
+// Shows the number of marked entries.
+void THauptForm::UpdateMarkedCount() {}
+
+// The search and export filters.
+void THauptForm::ReadFilters(const TIniFile &) {}
+void THauptForm::WriteFilters(TIniFile &) {}
+
+// Stops a running tree build and waits for it.
+void THauptForm::StopTreeBuild() {}
+
+// Redraws the active entry's view.
+void THauptForm::ShowEntry() {}
+
+// Refills the journal boxes of the reference panel and the field editor from Journals.
+void THauptForm::FillJournalPickers() {}
+
+// Shows AuthorList and KeywordList in their pickers, the first item selected.
+void THauptForm::FillMetaPickers() {}
+
+// The dialogs that keep settings of their own read them at the first showing.
+void THauptForm::ReadDialogSettings() {}
