@@ -2,6 +2,8 @@
 
 #include "support/MoFile.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using lorvex::test::MakeMo;
@@ -37,4 +39,14 @@ TEST(GettextTranslator, RejectsDamagedCatalogues)
         EXPECT_FALSE(t.LoadData(data));
         EXPECT_TRUE(t.isEmpty());
     }
+}
+
+TEST(GettextTranslator, ShippedGermanCatalogue)
+{
+    TGettextTranslator t;
+    ASSERT_TRUE(
+        t.LoadMo(lorvex::CatalogueFile(QCoreApplication::applicationDirPath(), QStringLiteral("de"))));
+    EXPECT_EQ(t.translate("THauptForm", "Bib-&File"), QStringLiteral("Bib-&Datei"));
+    EXPECT_EQ(t.translate("THauptForm", "Could not load list of journals from file:\r\n%1!"),
+              QStringLiteral("Die Zeitschriftenliste konnte nicht geladen werden aus:\r\n%1!"));
 }
