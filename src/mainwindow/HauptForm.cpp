@@ -60,6 +60,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent) : QMainWindow(p
     setObjectName(QStringLiteral("HauptForm"));
     CreateFrame();
     InitState(Params);
+    CreateEntryList();
     RetranslateFrame();
     RetranslateState();
 }

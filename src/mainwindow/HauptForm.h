@@ -25,6 +25,7 @@ class QToolButton;
 class QVBoxLayout;
 class QActionGroup;
 class TBibSettingsDialog;
+class TEntryList;
 class TEntryTypeDialog;
 class TIniFile;
 class TLoadErrorDialog;
@@ -183,6 +184,18 @@ public:
     int TreeWidth() const;
     void SetTreeWidth(int Width);
 
+    // ---- entry list (mainwindow/EntryList.h): row map, active entry, columns and list commands
+    TEntryList *EntryList = nullptr;
+    int FindEntryRow(int EntryIndex) const;
+    void GotoEntry(int EntryIndex);
+    void SetActiveEntry(TBibItem *Entry);
+    void DeleteEntry(int EntryIndex);
+    void btUpClick();
+    void btDownClick();
+    void btnDeleteClick();
+    void btnColumnsClick();
+    void itmImportColumnsClick();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -225,6 +238,7 @@ private:
     void ReadDialogSettings();
 
     void CreateFrame();
+    void CreateEntryList();
     void CreateMenus();
     void CreateButtons();
     void RetranslateFrame();

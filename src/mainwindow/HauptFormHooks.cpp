@@ -3,27 +3,48 @@
 
 #include "mainwindow/HauptForm.h"
 
+#include "mainwindow/EntryList.h"
+
 #include "util/IniFile.h"
 
 // Puts the rows in the order of a column (0: file order).
-void THauptForm::SortEntries(int) {}
+void THauptForm::SortEntries(int Column)
+{
+    EntryList->SortEntries(Column);
+}
 
 // Reads the columns and the stored field list of a bibliography file.
-void THauptForm::ReadColumnSettings(const TIniFile &, const QString &) {}
+void THauptForm::ReadColumnSettings(const TIniFile &Ini, const QString &FileName)
+{
+    const QStringList names = EntryList->ReadColumnSettings(Ini, FileName);
+    FieldList.Clear();
+    for (const QString &name : names)
+        FieldList.Add(name);
+}
 
 // Writes the columns and field list of a bibliography file (nothing for an empty name).
-void THauptForm::WriteColumnSettings(TIniFile &, const QString &) {}
+void THauptForm::WriteColumnSettings(TIniFile &Ini, const QString &FileName)
+{
+    EntryList->WriteColumnSettings(Ini, FileName, FieldList.Names());
+}
 
-// Sets the list columns back to the default ones.
-void THauptForm::SetDefaultColumns() {}
+// Sets the list columns back to the default ones ("New": all columns but "Nr." go first).
+void THauptForm::SetDefaultColumns()
+{
+    EntryList->DeleteColumns();
+    EntryList->SetDefaultColumns();
+}
 
 // Refills list, tree and view from BibRep.
-void THauptForm::RebuildViews() {}
+void THauptForm::RebuildViews()
+{
+    EntryList->RebuildViews();
+}
 
 // Rebuilds the views and selects the active entry again.
 void THauptForm::RebuildAndReselect()
 {
-    RebuildViews();
+    EntryList->RebuildAndReselect();
 }
 
 // Offers pending edits of the active entry for saving.
