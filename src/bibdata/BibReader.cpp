@@ -285,7 +285,8 @@ private:
     static TEntryType typeFromName(QStringView name, bool &known)
     {
         for (size_t i = 0; i < EntryTypeNames.size(); ++i) {
-            if (name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
+            if (name.size() == EntryTypeNames[i].size() &&
+                name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
                 known = true;
                 return TEntryType(i);
             }
@@ -358,7 +359,12 @@ private:
                 FSrc.pushBack(current);
                 break;
             }
-            const qsizetype eq = current.indexOf(QLatin1Char('='));
+            // A field name is short: a plain loop beats the library's search here.
+            qsizetype eq = 0;
+            while (eq < current.size() && current[eq] != QLatin1Char('='))
+                ++eq;
+            if (eq == current.size())
+                eq = -1;
             if (eq < 0) {
                 current = QStringView();
                 continue;
@@ -474,10 +480,31 @@ private:
         return FOddName;
     }
 
+    // lorvex::FoldCase of a key. Keys are nearly always ASCII, where folding
+    // is plain lower-casing and mostly changes nothing; the general folding
+    // costs far more than the rest of reading the entry's head.
+    static QString foldKey(const QString &key)
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(key.constData());
+        bool upper = false;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            if (p[i] >= 0x80)
+                return lorvex::FoldCase(key);
+            upper = upper || (p[i] >= u'A' && p[i] <= u'Z');
+        }
+        if (!upper)
+            return key;
+        QString folded(key.size(), Qt::Uninitialized);
+        char16_t *o = reinterpret_cast<char16_t *>(folded.data());
+        for (qsizetype i = 0; i < key.size(); ++i)
+            o[i] = (p[i] >= u'A' && p[i] <= u'Z') ? char16_t(p[i] + 32) : p[i];
+        return folded;
+    }
+
     void addEntry(std::unique_ptr<TBibItem> bi)
     {
         const int pos = int(FBd.FItems.size());
-        const QString folded = lorvex::FoldCase(bi->FKey);
+        const QString folded = foldKey(bi->FKey);
         const auto it = FBd.FKeyIndex.constFind(folded);
         if (it != FBd.FKeyIndex.constEnd())
             FBd.LoadErrors.emplace_back(leDuplicate, it.value(), pos);

@@ -1,9 +1,9 @@
 // Writing a TBibData in the program's fixed layout.
 //
-// The text is built in a buffer of about a megabyte, encoded and handed on
-// whenever it fills, so a large bibliography is never held twice in memory.
-// Files are replaced through QSaveFile: the old file stays intact until the
-// new one is complete.
+// The text is encoded piece by piece into a byte buffer of about a megabyte,
+// which is handed on whenever it fills, so a large bibliography is never held
+// twice in memory. Files are replaced through QSaveFile: the old file stays
+// intact until the new one is complete.
 
 #include "bibdata/BibData.h"
 #include "bibdata/TextCodec.h"
@@ -11,10 +11,16 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kFlushSize = 1024 * 1024;
-const QLatin1StringView kEol("\r\n");
 
 QString tr(const char *text)
 {
@@ -24,62 +30,124 @@ QString tr(const char *text)
 class TOut
 {
 public:
-    TOut(TBibEncoding enc, const std::function<bool(QByteArrayView)> &sink) : FEnc(enc), FSink(sink)
+    TOut(TBibEncoding enc, const std::function<bool(QByteArrayView)> &sink)
+        : FUtf8(enc == TBibEncoding::Utf8), FSink(sink), FCap(kFlushSize + 64 * 1024),
+          FBuf(std::make_unique_for_overwrite<char[]>(size_t(FCap)))
     {
-        Buf.reserve(kFlushSize + 64 * 1024);
     }
 
-    QString Buf;
+    // Program text: plain ASCII, the same bytes in either encoding.
+    void lit(QLatin1StringView s)
+    {
+        std::memcpy(room(s.size()), s.data(), size_t(s.size()));
+        FLen += s.size();
+    }
+    void lit(char c)
+    {
+        *room(1) = c;
+        ++FLen;
+    }
+
+    // Text of the bibliography. Every piece stands between ASCII program text,
+    // so encoding piece by piece gives the bytes the whole text would give.
+    void text(QStringView s)
+    {
+        char *o = room(s.size());
+        if (!FUtf8) {
+            lorvex::codec::WriteAsWindows1252(o, s);
+        } else if (!writeAscii(o, s)) {
+            const QByteArray bytes = s.toUtf8();
+            std::memcpy(room(bytes.size()), bytes.constData(), size_t(bytes.size()));
+            FLen += bytes.size();
+            return;
+        }
+        FLen += s.size();
+    }
 
     void lineEnd()
     {
-        Buf += kEol;
-        if (Buf.size() >= kFlushSize)
+        lit(QLatin1StringView("\r\n"));
+        if (FLen >= kFlushSize)
             flush();
     }
 
     bool flush()
     {
-        if (Buf.isEmpty() || !FOk)
+        if (FLen == 0 || !FOk)
             return FOk;
-        if (FEnc == TBibEncoding::Utf8) {
-            FOk = FSink(QStringView(Buf).toUtf8());
-        } else {
-            FBytes.resize(0);
-            lorvex::codec::AppendAsWindows1252(FBytes, Buf);
-            FOk = FSink(FBytes);
-        }
-        Buf.resize(0);
+        FOk = FSink(QByteArrayView(FBuf.get(), FLen));
+        FLen = 0;
         return FOk;
     }
 
 private:
-    TBibEncoding FEnc;
+    // Where `n` more bytes go. The buffer grows only for a piece of text
+    // larger than its free room (a value of megabytes).
+    char *room(qsizetype n)
+    {
+        if (FLen + n > FCap) {
+            const qsizetype cap = qMax(2 * FCap, FLen + n);
+            auto bigger = std::make_unique_for_overwrite<char[]>(size_t(cap));
+            std::memcpy(bigger.get(), FBuf.get(), size_t(FLen));
+            FBuf = std::move(bigger);
+            FCap = cap;
+        }
+        return FBuf.get() + FLen;
+    }
+
+    // Narrows `s` into `out` when it is all ASCII (nearly all BibTeX text is);
+    // false, with `out` in any state, when it is not.
+    static bool writeAscii(char *out, QStringView s)
+    {
+        const char16_t *p = s.utf16();
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+                return false;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
+        }
+#endif
+        for (; i < n; ++i) {
+            if (p[i] >= 0x80)
+                return false;
+            out[i] = char(p[i]);
+        }
+        return true;
+    }
+
+    bool FUtf8;
     const std::function<bool(QByteArrayView)> &FSink;
-    QByteArray FBytes;
+    qsizetype FCap;
+    std::unique_ptr<char[]> FBuf;
+    qsizetype FLen = 0;
     bool FOk = true;
 };
 
 // A value: bare ("#" dropped) on one line, or braced and folded at blanks so
 // that no line runs much past 80 characters. `lead` is the length of what
 // stands before the value on its first line.
-void appendValue(QString &out, const QString &value, qsizetype lead)
+void appendValue(TOut &out, const QString &value, qsizetype lead)
 {
     const bool escaped = value.startsWith(QLatin1String("##"));
     if (value.startsWith(QLatin1Char('#')) && !escaped) {
-        out += QStringView(value).mid(1);
+        out.text(QStringView(value).mid(1));
         return;
     }
     QStringView rest = escaped ? QStringView(value).mid(1) : QStringView(value);
-    out += QLatin1Char('{');
+    out.lit('{');
     if (rest.isEmpty()) {
-        out += QLatin1String(" }");
+        out.lit(QLatin1StringView(" }"));
         return;
     }
     qsizetype limit = 80 - lead;
     for (;;) {
         if (rest.size() <= limit - 1) {
-            out += rest;
+            out.text(rest);
             break;
         }
         qsizetype cut = -1;
@@ -90,16 +158,15 @@ void appendValue(QString &out, const QString &value, qsizetype lead)
             }
         }
         if (cut < 0) {
-            out += rest;
+            out.text(rest);
             break;
         }
-        out += rest.left(cut);
-        out += kEol;
-        out += QLatin1String("    ");
+        out.text(rest.left(cut));
+        out.lit(QLatin1StringView("\r\n    "));
         rest = rest.mid(cut + 1);
         limit = 76;
     }
-    out += QLatin1Char('}');
+    out.lit('}');
 }
 
 // End of the next comment line starting at `pos` with at most `width`
@@ -122,24 +189,24 @@ qsizetype commentCut(QStringView text, qsizetype pos, qsizetype width)
 void appendComment(TOut &out, const QString &text)
 {
     const QStringView t(text);
-    out.Buf += QLatin1String("@comment{");
+    out.lit(QLatin1StringView("@comment{"));
     qsizetype pos = 0;
     qsizetype cut = commentCut(t, pos, 61);
     if (cut >= 0) {
-        out.Buf += t.mid(pos, cut - pos);
+        out.text(t.mid(pos, cut - pos));
         out.lineEnd();
         pos = cut;
         while (t.size() - pos > 70) {
             cut = commentCut(t, pos, 70);
             if (cut < 0)
                 break;
-            out.Buf += t.mid(pos, cut - pos);
+            out.text(t.mid(pos, cut - pos));
             out.lineEnd();
             pos = cut;
         }
     }
-    out.Buf += t.mid(pos);
-    out.Buf += QLatin1Char('}');
+    out.text(t.mid(pos));
+    out.lit('}');
     out.lineEnd();
 }
 
@@ -177,51 +244,50 @@ bool TBibData::FitsEncoding(TBibEncoding enc) const
 bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEncoding enc) const
 {
     TOut out(enc, sink);
-    QString &b = out.Buf;
-    b += FProgramNote;
+    out.text(FProgramNote);
     out.lineEnd();
     for (const QString &line : FAddLines) {
-        b += line;
+        out.text(line);
         out.lineEnd();
     }
     out.lineEnd();
     for (const TBibString &s : FBibStrings) {
-        b += QLatin1String("@string{");
-        b += s.Name;
-        b += QLatin1String(" = ");
-        appendValue(b, s.Value.Contents(), 8 + s.Name.size() + 3);
-        b += QLatin1Char('}');
+        out.lit(QLatin1StringView("@string{"));
+        out.text(s.Name);
+        out.lit(QLatin1StringView(" = "));
+        appendValue(out, s.Value.Contents(), 8 + s.Name.size() + 3);
+        out.lit('}');
         out.lineEnd();
         out.lineEnd();
     }
     for (const QString &p : FPreambles) {
-        b += QLatin1String("@preamble{");
-        b += p;
-        b += QLatin1Char('}');
+        out.lit(QLatin1StringView("@preamble{"));
+        out.text(p);
+        out.lit('}');
         out.lineEnd();
         out.lineEnd();
     }
     for (const auto &bi : FItems) {
-        b += QLatin1Char('@');
-        b += bi->WrittenTypeName();
-        b += QLatin1Char('{');
-        b += bi->Key();
-        b += QLatin1Char(',');
+        out.lit('@');
+        out.text(bi->WrittenTypeName());
+        out.lit('{');
+        out.text(bi->Key());
+        out.lit(',');
         bool first = true;
         for (const TBibFieldEntry &f : bi->Fields) {
             if (f.Value.Contents().isEmpty())
                 continue;
             if (!first)
-                b += QLatin1Char(',');
+                out.lit(',');
             first = false;
             out.lineEnd();
-            b += QLatin1String("  ");
-            b += f.Name;
-            b += QLatin1String(" = ");
-            appendValue(b, f.Value.Contents(), 2 + f.Name.size() + 3);
+            out.lit(QLatin1StringView("  "));
+            out.text(f.Name);
+            out.lit(QLatin1StringView(" = "));
+            appendValue(out, f.Value.Contents(), 2 + f.Name.size() + 3);
         }
         out.lineEnd();
-        b += QLatin1Char('}');
+        out.lit('}');
         out.lineEnd();
         out.lineEnd();
     }

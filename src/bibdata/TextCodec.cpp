@@ -50,10 +50,14 @@ void AppendAsWindows1252(QByteArray &out, QStringView text)
 {
     const qsizetype base = out.size();
     out.resize(base + text.size());
-    char *o = out.data() + base;
+    WriteAsWindows1252(out.data() + base, text);
+}
+
+void WriteAsWindows1252(char *out, QStringView text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = byteOf(text[i].unicode());
-        o[i] = char(b < 0 ? '?' : b);
+        out[i] = char(b < 0 ? '?' : b);
     }
 }
 

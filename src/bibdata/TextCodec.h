@@ -17,4 +17,7 @@ bool FitsWindows1252(QStringView text);
 // Appends the Windows-1252 bytes of `text`; characters without one become "?".
 void AppendAsWindows1252(QByteArray &out, QStringView text);
 
+// The same into `out`, which has room for text.size() bytes.
+void WriteAsWindows1252(char *out, QStringView text);
+
 } // namespace lorvex::codec

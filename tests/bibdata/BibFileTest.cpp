@@ -478,4 +478,37 @@ TEST(BibMeta, AssignMetaData)
     EXPECT_EQ(dump(dst), S("S a=A\nP p\nE article|k\nC c"));
 }
 
+// The key and values of a read entry share their memory. Each must still act
+// as a string of its own: copies outlive the entry, and a change to one
+// (in the entry or in a copy) leaves every other untouched.
+TEST(BibReader, ReadValuesActAsOwnStrings)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@article{Key1,\n  author = {Ann Lee},\n  title = {A title},\n  year = 2001\n}\n"
+             "@article{Key2,\n  title = {Other}\n}\n");
+    TBibItem *bi = bd.ReadItem(0);
+    const QString author = bi->GetField(S("author"));
+    QString title = bi->GetField(S("title"));
+    const QString key = bi->Key();
+    for (const QString *v : std::initializer_list<const QString *>{&author, &title, &key})
+        EXPECT_EQ(v->utf16()[v->size()], 0) << v->toStdString(); // terminated like any QString
+
+    bi->SetField(S("author"), S("Someone Else"));
+    title.append(S(" and more"));
+    EXPECT_EQ(bi->GetField(S("title")), S("A title"));
+    EXPECT_EQ(bi->GetField(S("year")), S("#2001"));
+    EXPECT_EQ(author, S("Ann Lee"));
+
+    QString last = bd.ReadItem(1)->GetField(S("title"));
+    bd.Clear();
+    EXPECT_EQ(author, S("Ann Lee"));
+    EXPECT_EQ(title, S("A title and more"));
+    EXPECT_EQ(key, S("Key1"));
+    // The only holder left may grow in place.
+    last.append(QString(300, QLatin1Char('x')));
+    last.prepend(S(">"));
+    EXPECT_EQ(last.size(), 1 + 5 + 300);
+    EXPECT_TRUE(last.startsWith(S(">Other")));
+}
+
 } // namespace
