@@ -61,6 +61,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent) : QMainWindow(p
     CreateFrame();
     InitState(Params);
     CreateEntryList();
+    CreateTree();
     RetranslateFrame();
     RetranslateState();
 }

@@ -24,11 +24,14 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class QActionGroup;
+class QTreeView;
 class TBibSettingsDialog;
 class TEntryList;
+class TEntryTree;
 class TEntryTypeDialog;
 class TIniFile;
 class TLoadErrorDialog;
+struct TTreeLevels;
 
 // What the window starts from. Empty folders are taken from the system, a missing
 // prompter is the Qt one; tests pass their own folders and a scripted prompter.
@@ -195,6 +198,20 @@ public:
     void btnDeleteClick();
     void btnColumnsClick();
     void itmImportColumnsClick();
+    // ---- entry tree (HauptFormTree.cpp). Its logic and the active entry's path
+    // ActTreeLevels live in EntryTree; the list side connects its hooks.
+    QTreeView *tvEntries = nullptr;
+    TEntryTree *EntryTree = nullptr;
+    void GetTreeLevels(const TBibItem &Item, TTreeLevels &Levels) const;
+    // Empties the tree and builds it anew from BibRep in the background.
+    void StartTreeBuild();
+    // Lets a running build finish. Every command that changes entries or the entry
+    // list calls it first: the build reads them on its own thread.
+    void WaitForTreeBuild();
+    void AddEntryToTree(TBibItem *Item);
+    void SelectEntryInTree();
+    void MoveEntryNode();
+    void InsertEntryNode(TBibItem *Item);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -239,6 +256,7 @@ private:
 
     void CreateFrame();
     void CreateEntryList();
+    void CreateTree();
     void CreateMenus();
     void CreateButtons();
     void RetranslateFrame();

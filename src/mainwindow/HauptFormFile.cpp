@@ -61,6 +61,7 @@ void THauptForm::LoadBibFile(const QString &FileName)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     RepName = FileName;
+    StopTreeBuild(); // the tree refers to the entries about to be replaced
     Loaded = BibRep->LoadFromFile(FileName);
     ShowFileName();
     if (!Loaded) {
@@ -119,6 +120,7 @@ bool THauptForm::CloseBibFile()
 void THauptForm::StartNewFile()
 {
     RepName.clear();
+    StopTreeBuild();
     BibRep->NewFile(QString());
     Loaded = true;
     ShowFileName();

@@ -57,9 +57,6 @@ void THauptForm::UpdateMarkedCount() {}
 void THauptForm::ReadFilters(const TIniFile &) {}
 void THauptForm::WriteFilters(TIniFile &) {}
 
-// Stops a running tree build and waits for it.
-void THauptForm::StopTreeBuild() {}
-
 // Redraws the active entry's view.
 void THauptForm::ShowEntry() {}
 

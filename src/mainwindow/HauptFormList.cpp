@@ -64,11 +64,13 @@ void THauptForm::DeleteEntry(int EntryIndex)
 
 void THauptForm::btUpClick()
 {
+    WaitForTreeBuild(); // the build must not read the entries while two swap places
     EntryList->btUpClick();
 }
 
 void THauptForm::btDownClick()
 {
+    WaitForTreeBuild();
     EntryList->btDownClick();
 }
 

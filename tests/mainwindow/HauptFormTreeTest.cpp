@@ -1,0 +1,90 @@
+#include "FormFixture.h"
+
+#include "mainwindow/EntryList.h"
+#include "mainwindow/EntryTree.h"
+#include "mainwindow/EntryTreeModel.h"
+
+#include <QLabel>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tree's top-level texts and, below each, its children's texts.
+QStringList treeOutline(const THauptForm &form)
+{
+    QStringList lines;
+    const TTreeNode &root = form.EntryTree->Model()->Root();
+    for (const auto &type : root.Children) {
+        QStringList children;
+        for (const auto &child : type->Children)
+            children << child->Text;
+        lines << type->Text + QStringLiteral(": ") + children.join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
+struct TTreeForm : TFormFixture
+{
+    QString Bib;
+    THauptForm *F = nullptr;
+
+    TTreeForm()
+    {
+        Bib = Write(QStringLiteral("docs/refs.bib"), SmallBib);
+        Write(QStringLiteral("app/lorvex.ini"), ValidConfig() + "BibRepository=" + Bib.toUtf8() + "\r\n");
+        F = &Make();
+        F->FormShow();
+        Prompter->Clear();
+    }
+};
+
+} // namespace
+
+TEST(HauptFormTree, LoadBuildsTreeWithShortJournalNames)
+{
+    TTreeForm fx;
+    THauptForm &form = *fx.F;
+    form.WaitForTreeBuild();
+    EXPECT_FALSE(form.EntryTree->BuildTree());
+    EXPECT_EQ(treeOutline(form),
+              QStringList({QStringLiteral("Article: Opt. Lett., Phys. Rev. Lett., Unknown J."),
+                           QStringLiteral("Book: T")}));
+    EXPECT_EQ(form.tvEntries->parentWidget(), form.pnlTreeArea);
+}
+
+TEST(HauptFormTree, LeafClickActivatesEntryAndDeleteRemovesLeaf)
+{
+    TTreeForm fx;
+    THauptForm &form = *fx.F;
+    form.WaitForTreeBuild();
+    TEntryTree &tree = *form.EntryTree;
+    TTreeNode *leaf = tree.FindChildNode(tree.FindRootNode(QStringLiteral("book")), QStringLiteral("T"));
+    ASSERT_NE(leaf, nullptr);
+    form.tvEntries->setCurrentIndex(tree.Model()->IndexOf(leaf));
+    tree.tvEntriesClick();
+    TBibItem *book = form.BibRep->ReadItem(3);
+    EXPECT_EQ(form.EntryList->ActBibItem, book);
+    EXPECT_EQ(form.FindEntryRow(3), form.EntryList->SelectedRow());
+    EXPECT_EQ(tree.ActTreeLevels.Levels[1].Desc, QStringLiteral("T"));
+
+    form.DeleteEntry(3);
+    EXPECT_EQ(treeOutline(form),
+              QStringList({QStringLiteral("Article: Opt. Lett., Phys. Rev. Lett., Unknown J."),
+                           QStringLiteral("Book: ")}));
+}
+
+TEST(HauptFormTree, ThreadReloadAndCloseDuringBuild)
+{
+    TTreeForm fx;
+    THauptForm &form = *fx.F;
+    // A second load while the first build runs; then the window goes while building.
+    form.LoadBibFile(fx.Bib);
+    form.LoadBibFile(fx.Bib);
+    form.WaitForTreeBuild();
+    EXPECT_EQ(treeOutline(form).size(), 2);
+    form.LoadBibFile(fx.Bib);
+    fx.Form.reset();
+    SUCCEED();
+}
