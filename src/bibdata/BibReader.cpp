@@ -118,7 +118,14 @@ private:
     {
         QByteArrayView block;
         if (FDev) {
-            FBuf.remove(0, FConsumed);
+            // The unread tail moves to the front of the same buffer. (A plain
+            // remove() would advance the start, and the next resize() would
+            // then take a fresh buffer, whose pages all fault again.)
+            const qsizetype keep = FBuf.size() - FConsumed;
+            if (FConsumed > 0) {
+                std::memmove(FBuf.data(), FBuf.constData() + FConsumed, size_t(keep));
+                FBuf.resize(keep);
+            }
             FConsumed = 0;
             qsizetype searchFrom = FBuf.size();
             qsizetype nl = -1;
