@@ -135,6 +135,10 @@ void TEntryTree::TreeBuildDone()
     // The label announced the build; it must not claim one is still running.
     if (FSource->text() == tr("Building tree"))
         FSource->clear();
+    // The active entry's path was taken before the build, perhaps with journal names
+    // that changed since; the build used the current ones.
+    if (TBibItem *active = ActiveEntry ? ActiveEntry() : nullptr)
+        GetTreeLevels(*active, ActTreeLevels);
     SelectEntryInTree();
     emit BuildFinished();
 }

@@ -172,6 +172,7 @@ TEST_F(EntryTreeTest, BuildEndSelectsActiveEntry)
 {
     addSample();
     makeActive(bib.ReadItem(3));
+    tree.ActTreeLevels.Levels[1].Desc = QStringLiteral("journal name before a change of the list");
     tree.StartBuild(&bib);
     tree.SelectEntryInTree(); // nothing while the build runs
     EXPECT_EQ(tree.SelectedNode(), nullptr);
