@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr qsizetype kBlockSize = 1024 * 1024;
+// Bytes read and decoded at a time: large enough that the per-block work
+// does not count, small enough that the buffers add little to the peak.
+constexpr qsizetype kBlockSize = 256 * 1024;
 
 bool isCtl(QChar c)
 {
@@ -425,7 +427,25 @@ private:
     // block of its own, as with any shared QString.
     void finishEntry(TBibItem &bi, qsizetype keyLen)
     {
-        qsizetype total = keyLen + 1;
+        // The key index needs the key case-folded. Keys are nearly always
+        // ASCII, where folding is plain lower-casing: that copy, when it
+        // differs from the key, goes into the block too.
+        const char16_t *key = reinterpret_cast<const char16_t *>(FText.constData());
+        bool ascii = true;
+        bool upper = false;
+        for (qsizetype i = 0; i < keyLen; ++i) {
+            ascii = ascii && key[i] < 0x80;
+            upper = upper || (key[i] >= u'A' && key[i] <= u'Z');
+        }
+        if (ascii && upper) {
+            FText.resize(FText.size() + keyLen);
+            char16_t *o = reinterpret_cast<char16_t *>(FText.data()) + FText.size() - keyLen;
+            key = reinterpret_cast<const char16_t *>(FText.constData());
+            for (qsizetype i = 0; i < keyLen; ++i)
+                o[i] = (key[i] >= u'A' && key[i] <= u'Z') ? char16_t(key[i] + 32) : key[i];
+        }
+        const qsizetype foldedOff = FText.size() - keyLen;
+        qsizetype total = keyLen + 1 + (ascii && upper ? keyLen + 1 : 0);
         for (const TPending &f : FPending)
             total += f.Len + 1;
         auto block = QTypedArrayData<char16_t>::allocate(total);
@@ -443,6 +463,12 @@ private:
             return s;
         };
         bi.FKey = take(0, keyLen);
+        if (!ascii)
+            FFoldedKey = lorvex::FoldCase(bi.FKey);
+        else if (upper)
+            FFoldedKey = take(foldedOff, keyLen);
+        else
+            FFoldedKey = bi.FKey;
         bi.Fields.reserve(FPending.size());
         for (TPending &f : FPending) {
             bi.Fields.push_back({std::move(f.Name), TBibField()});
@@ -487,31 +513,10 @@ private:
         return FOddName;
     }
 
-    // lorvex::FoldCase of a key. Keys are nearly always ASCII, where folding
-    // is plain lower-casing and mostly changes nothing; the general folding
-    // costs far more than the rest of reading the entry's head.
-    static QString foldKey(const QString &key)
-    {
-        const char16_t *p = reinterpret_cast<const char16_t *>(key.constData());
-        bool upper = false;
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            if (p[i] >= 0x80)
-                return lorvex::FoldCase(key);
-            upper = upper || (p[i] >= u'A' && p[i] <= u'Z');
-        }
-        if (!upper)
-            return key;
-        QString folded(key.size(), Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(folded.data());
-        for (qsizetype i = 0; i < key.size(); ++i)
-            o[i] = (p[i] >= u'A' && p[i] <= u'Z') ? char16_t(p[i] + 32) : p[i];
-        return folded;
-    }
-
     void addEntry(std::unique_ptr<TBibItem> bi)
     {
         const int pos = int(FBd.FItems.size());
-        const QString folded = foldKey(bi->FKey);
+        const QString folded = std::move(FFoldedKey);
         const auto it = FBd.FKeyIndex.constFind(folded);
         if (it != FBd.FKeyIndex.constEnd())
             FBd.LoadErrors.emplace_back(leDuplicate, it.value(), pos);
@@ -843,6 +848,8 @@ private:
     // The key and values of the entry being read, as they will be held.
     QString FText;
     std::vector<TPending> FPending;
+    // The key of the entry just finished, case-folded for the key index.
+    QString FFoldedKey;
     std::vector<TName> FNames;
     int FNextFold = 0;
     TName FOddName;

@@ -485,7 +485,11 @@ TEST(BibReader, ReadValuesActAsOwnStrings)
 {
     TBibData bd(kNote, false);
     load(bd, "@article{Key1,\n  author = {Ann Lee},\n  title = {A title},\n  year = 2001\n}\n"
-             "@article{Key2,\n  title = {Other}\n}\n");
+             "@article{Key2,\n  title = {Other}\n}\n@misc{Müller,\n}\n@misc{low,\n}\n");
+    EXPECT_EQ(bd.FindKey(S("KEY1")), 0);
+    EXPECT_EQ(bd.FindKey(S("key2")), 1);
+    EXPECT_EQ(bd.FindKey(S("mÜLLER")), 2);
+    EXPECT_EQ(bd.FindKey(S("LOW")), 3);
     TBibItem *bi = bd.ReadItem(0);
     const QString author = bi->GetField(S("author"));
     QString title = bi->GetField(S("title"));
