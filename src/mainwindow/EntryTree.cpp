@@ -77,7 +77,7 @@ void TEntryTree::StartBuild(const TBibData *Bib)
     std::unique_ptr<TTreeNode> oldTree = FModel->TakeRoot();
     if (!Bib)
         return;
-    FSource->setText(tr("Building tree"));
+    SetSourceText(tr("Building tree"));
     FTree->setCursor(Qt::BusyCursor);
     const int generation = ++FGeneration;
     std::shared_ptr<const TJournalShortNames> journals = FJournals;
@@ -106,8 +106,7 @@ void TEntryTree::StopBuild()
     FBuildThread.reset();
     ++FGeneration;
     EndBuild();
-    if (FSource->text() == tr("Building tree"))
-        FSource->clear();
+    ClearBuildingText();
 }
 
 void TEntryTree::WaitForBuild()
@@ -132,15 +131,26 @@ void TEntryTree::TreeBuildDone()
     if (items)
         FModel->SetRoot(items->TakeRoot());
     EndBuild();
-    // The label announced the build; it must not claim one is still running.
-    if (FSource->text() == tr("Building tree"))
-        FSource->clear();
+    ClearBuildingText();
     // The active entry's path was taken before the build, perhaps with journal names
     // that changed since; the build used the current ones.
     if (TBibItem *active = ActiveEntry ? ActiveEntry() : nullptr)
         GetTreeLevels(*active, ActTreeLevels);
     SelectEntryInTree();
     emit BuildFinished();
+}
+
+void TEntryTree::SetSourceText(const QString &Text)
+{
+    if (FSource)
+        FSource->setText(Text);
+}
+
+void TEntryTree::ClearBuildingText()
+{
+    // The label announced the build; it must not claim one is still running.
+    if (FSource && FSource->text() == tr("Building tree"))
+        FSource->clear();
 }
 
 void TEntryTree::EndBuild()
@@ -347,11 +357,11 @@ void TEntryTree::tvEntriesChange(const QModelIndex &Current)
     const TTreeNode *node = FModel->NodeOf(Current);
     for (const TTreeNode *p = node ? node->Parent : nullptr; p && p != &FModel->Root(); p = p->Parent) {
         if (p->ImageIndex == tiJournal) {
-            FSource->setText(p->Text);
+            SetSourceText(p->Text);
             return;
         }
     }
-    FSource->clear();
+    SetSourceText(QString());
 }
 
 void TEntryTree::tvEntriesClick()

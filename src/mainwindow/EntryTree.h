@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -108,9 +109,12 @@ private:
     void SelectNode(TTreeNode *Node);
     TTreeNode *FindOrAddPath(const TTreeLevels &Levels, int Count, bool SkipEmpty);
     void EndBuild();
+    void SetSourceText(const QString &Text);
+    void ClearBuildingText();
 
     QTreeView *FTree;
-    QLabel *FSource;
+    // The label belongs to the window and may go first when the window closes.
+    QPointer<QLabel> FSource;
     TEntryTreeModel *FModel;
     std::shared_ptr<const TJournalShortNames> FJournals;
     std::unique_ptr<TBuildTreeThread> FBuildThread;
