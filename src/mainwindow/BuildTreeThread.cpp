@@ -3,18 +3,25 @@
 #include "bibdata/BibData.h"
 
 TBuildTreeThread::TBuildTreeThread(const TBibData *ABib, std::unique_ptr<TTreeNodes> AItems,
-                                   TAddToTreeNode AAddToTreeNode, QObject *AReceiver,
-                                   std::function<void()> AOnTerminate)
+                                   TAddToTreeNode AAddToTreeNode)
     : FBib(ABib), FItems(std::move(AItems)), FAddToTreeNode(std::move(AAddToTreeNode))
 {
-    connect(this, &QThread::finished, AReceiver, std::move(AOnTerminate), Qt::QueuedConnection);
-    start(QThread::HighPriority);
+    FThread = std::thread([this] {
+        Execute();
+        FEnded.store(true, std::memory_order_release);
+    });
 }
 
 TBuildTreeThread::~TBuildTreeThread()
 {
     Stop();
-    wait();
+    Join();
+}
+
+void TBuildTreeThread::Join()
+{
+    if (FThread.joinable())
+        FThread.join();
 }
 
 void TBuildTreeThread::Execute()
@@ -36,7 +43,7 @@ void TBuildTreeThread::Execute()
 
 std::unique_ptr<TTreeNodes> TBuildTreeThread::TakeItems()
 {
-    wait();
+    Join();
     if (!FCompleted || FStop.load(std::memory_order_relaxed))
         return nullptr;
     return std::move(FItems);

@@ -38,6 +38,11 @@ TEntryTree::TEntryTree(QTreeView *ATree, QLabel *ASource, QObject *parent)
       FJournals(std::make_shared<TJournalShortNames>())
 {
     FModel->SetImages(treeImages());
+    FBuildWatch.setInterval(10);
+    connect(&FBuildWatch, &QTimer::timeout, this, [this] {
+        if (FBuildThread && FBuildThread->Ended())
+            TreeBuildDone();
+    });
     FTree->setModel(FModel);
     FTree->setHeaderHidden(true);
     FTree->setUniformRowHeights(true);
@@ -79,22 +84,15 @@ void TEntryTree::StartBuild(const TBibData *Bib)
         return;
     SetSourceText(tr("Building tree"));
     FTree->setCursor(Qt::BusyCursor);
-    const int generation = ++FGeneration;
     std::shared_ptr<const TJournalShortNames> journals = FJournals;
     auto texts = std::make_shared<const TTreeTexts>(TTreeTexts::Current());
     auto items = std::make_unique<TTreeNodes>();
     items->DiscardLater(std::move(oldTree));
     FBuildThread = std::make_unique<TBuildTreeThread>(
-        Bib, std::move(items),
-        [journals, texts](TTreeNodes &Items, TBibItem *Item) {
+        Bib, std::move(items), [journals, texts](TTreeNodes &Items, TBibItem *Item) {
             AddEntryToNodes(Items, Item, journals.get(), texts.get());
-        },
-        this,
-        [this, generation] {
-            // A build that was stopped or already taken over may still report its end.
-            if (generation == FGeneration)
-                TreeBuildDone();
         });
+    FBuildWatch.start();
 }
 
 void TEntryTree::StopBuild()
@@ -102,9 +100,7 @@ void TEntryTree::StopBuild()
     if (!FBuildThread)
         return;
     FBuildThread->Stop();
-    FBuildThread->wait();
-    FBuildThread.reset();
-    ++FGeneration;
+    FBuildThread.reset(); // waits for the thread
     EndBuild();
     ClearBuildingText();
 }
@@ -127,7 +123,6 @@ void TEntryTree::TreeBuildDone()
         return;
     std::unique_ptr<TTreeNodes> items = FBuildThread->TakeItems();
     FBuildThread.reset();
-    ++FGeneration;
     if (items)
         FModel->SetRoot(items->TakeRoot());
     EndBuild();
@@ -155,6 +150,7 @@ void TEntryTree::ClearBuildingText()
 
 void TEntryTree::EndBuild()
 {
+    FBuildWatch.stop();
     FTree->unsetCursor();
 }
 

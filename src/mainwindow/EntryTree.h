@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -118,6 +119,7 @@ private:
     TEntryTreeModel *FModel;
     std::shared_ptr<const TJournalShortNames> FJournals;
     std::unique_ptr<TBuildTreeThread> FBuildThread;
-    int FGeneration = 0;
+    // Looks for the end of a running build (the build itself never calls into Qt).
+    QTimer FBuildWatch;
     bool FTreeUpdate = true;
 };
