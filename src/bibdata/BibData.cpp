@@ -3,6 +3,8 @@
 #include "bibdata/TexText.h"
 #include "bibdata/TextCompare.h"
 
+#include <algorithm>
+
 TBibData::TBibData(const QString &ANote, bool ATexStyle) : FProgramNote(ANote), FTexStyle(ATexStyle) {}
 
 TBibData::~TBibData() = default;
@@ -35,9 +37,11 @@ int TBibData::AddItem(std::unique_ptr<TBibItem> BibItem)
     BibItem->FOwner = this;
     BibItem->Index = pos;
     if (FKeyIndexValid) {
-        const QString folded = lorvex::FoldCase(BibItem->Key());
-        if (!FKeyIndex.contains(folded))
-            FKeyIndex.insert(folded, pos);
+        const auto it = FKeyIndex.find(lorvex::FoldCase(BibItem->Key()));
+        if (it != FKeyIndex.end())
+            ++it->Count;
+        else
+            FKeyIndex.insert(lorvex::FoldCase(BibItem->Key()), {pos, 1});
     }
     FItems.push_back(std::move(BibItem));
     FModified = true;
@@ -105,11 +109,58 @@ void TBibData::RebuildKeyIndex() const
     FKeyIndex.clear();
     FKeyIndex.reserve(qsizetype(FItems.size()));
     for (size_t i = 0; i < FItems.size(); ++i) {
-        const QString folded = lorvex::FoldCase(FItems[i]->Key());
-        if (!FKeyIndex.contains(folded))
-            FKeyIndex.insert(folded, int(i));
+        const auto it = FKeyIndex.find(lorvex::FoldCase(FItems[i]->Key()));
+        if (it != FKeyIndex.end())
+            ++it->Count;
+        else
+            FKeyIndex.insert(lorvex::FoldCase(FItems[i]->Key()), {int(i), 1});
     }
     FKeyIndexValid = true;
+}
+
+// Keeps the index right when one entry's key changes, so that generating keys
+// right after an edit stays cheap on large files. Only when the entry was the
+// first of several with its old key does it look for the next one.
+void TBibData::KeyChanged(const TBibItem *Item, const QString &OldKey)
+{
+    if (!FKeyIndexValid)
+        return;
+    const int pos = Item->Index;
+    if (pos < 0 || size_t(pos) >= FItems.size() || FItems[size_t(pos)].get() != Item) {
+        FKeyIndexValid = false;
+        return;
+    }
+    const QString oldFolded = lorvex::FoldCase(OldKey);
+    const QString newFolded = lorvex::FoldCase(Item->Key());
+    if (oldFolded == newFolded)
+        return;
+
+    const auto old = FKeyIndex.find(oldFolded);
+    if (old == FKeyIndex.end()) {
+        FKeyIndexValid = false;
+        return;
+    }
+    if (--old->Count == 0) {
+        FKeyIndex.erase(old);
+    } else if (old->First == pos) {
+        int next = -1;
+        for (size_t i = size_t(pos) + 1; i < FItems.size() && next < 0; ++i)
+            if (lorvex::FoldCase(FItems[i]->Key()) == oldFolded)
+                next = int(i);
+        if (next < 0) {
+            FKeyIndexValid = false;
+            return;
+        }
+        old->First = next;
+    }
+
+    const auto now = FKeyIndex.find(newFolded);
+    if (now != FKeyIndex.end()) {
+        ++now->Count;
+        now->First = std::min(now->First, pos);
+    } else {
+        FKeyIndex.insert(newFolded, {pos, 1});
+    }
 }
 
 int TBibData::FindKey(const QString &BibKey) const
@@ -118,7 +169,8 @@ int TBibData::FindKey(const QString &BibKey) const
         return -1;
     if (!FKeyIndexValid)
         RebuildKeyIndex();
-    return FKeyIndex.value(lorvex::FoldCase(BibKey), -1);
+    const auto it = FKeyIndex.constFind(lorvex::FoldCase(BibKey));
+    return it != FKeyIndex.constEnd() ? it->First : -1;
 }
 
 QString TBibData::GetKey(int Index) const

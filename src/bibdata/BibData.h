@@ -110,7 +110,7 @@ public:
 private:
     friend class TBibItem;
     friend class TBibReader;
-    void KeyChanged() { FKeyIndexValid = false; }
+    void KeyChanged(const TBibItem *Item, const QString &OldKey);
     void RebuildKeyIndex() const;
     bool Load(QIODevice *dev, QByteArrayView data);
     bool FitsEncoding(TBibEncoding enc) const;
@@ -130,6 +130,11 @@ private:
 
     // Case-folded key -> position of the first entry with that key. Rebuilt lazily
     // after any change of keys or positions.
-    mutable QHash<QString, int> FKeyIndex;
+    struct TKeySlot
+    {
+        int First; // position of the first entry with the key
+        int Count; // how many entries carry it
+    };
+    mutable QHash<QString, TKeySlot> FKeyIndex;
     mutable bool FKeyIndexValid = false;
 };

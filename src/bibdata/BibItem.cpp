@@ -1,5 +1,7 @@
 #include "bibdata/BibItem.h"
 
+#include <utility>
+
 #include "bibdata/BibData.h"
 #include "bibdata/TexText.h"
 #include "bibdata/TextCompare.h"
@@ -22,9 +24,9 @@ std::unique_ptr<TBibItem> TBibItem::CreateFrom(const TBibItem &ABibItem, int ATa
 
 void TBibItem::SetKey(const QString &AKey)
 {
-    FKey = AKey;
+    const QString oldKey = std::exchange(FKey, AKey);
     if (FOwner)
-        FOwner->KeyChanged();
+        FOwner->KeyChanged(this, oldKey);
 }
 
 QString TBibItem::WrittenTypeName() const

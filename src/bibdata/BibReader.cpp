@@ -517,11 +517,13 @@ private:
     {
         const int pos = int(FBd.FItems.size());
         const QString folded = std::move(FFoldedKey);
-        const auto it = FBd.FKeyIndex.constFind(folded);
-        if (it != FBd.FKeyIndex.constEnd())
-            FBd.LoadErrors.emplace_back(leDuplicate, it.value(), pos);
-        else
-            FBd.FKeyIndex.insert(folded, pos);
+        const auto it = FBd.FKeyIndex.find(folded);
+        if (it != FBd.FKeyIndex.end()) {
+            FBd.LoadErrors.emplace_back(leDuplicate, it->First, pos);
+            ++it->Count;
+        } else {
+            FBd.FKeyIndex.insert(folded, {pos, 1});
+        }
         bi->FOwner = &FBd;
         bi->Index = pos;
         FBd.FItems.push_back(std::move(bi));
