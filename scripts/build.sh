@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build tree: build.sh DIR TYPE [cmake options...]
+# Configures and builds one build tree: build.sh DIR TYPE [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1; type=$2; shift 2
