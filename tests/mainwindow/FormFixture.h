@@ -62,6 +62,13 @@ protected:
     }
 };
 
+inline const QByteArray SmallBib =
+    "@article{k1,\r\n  author = {A. Smith},\r\n  journal = {Phys. Rev. Lett.},\r\n"
+    "  year = {2001},\r\n}\r\n"
+    "@article{k2,\r\n  journal = {\\subm Optics Letters},\r\n  Extra = {x},\r\n}\r\n"
+    "@article{k3,\r\n  journal = {Unknown J.},\r\n}\r\n"
+    "@book{b1,\r\n  title = {T},\r\n}\r\n";
+
 struct TFormFixture
 {
     QTemporaryDir Tmp;
@@ -104,6 +111,14 @@ struct TFormFixture
                "\r\nPdfRoot=" + Path(QStringLiteral("pdf")).toUtf8() + "\r\n";
     }
 
+    // SmallBib as docs/refs.bib, named in a complete configuration as the last bibliography.
+    QString WriteRefsWithConfig()
+    {
+        const QString bib = Write(QStringLiteral("docs/refs.bib"), SmallBib);
+        Write(QStringLiteral("app/lorvex.ini"), ValidConfig() + "BibRepository=" + bib.toUtf8() + "\r\n");
+        return bib;
+    }
+
     THauptForm &Make(const QStringList &args = {})
     {
         THauptFormParams p;
@@ -127,9 +142,17 @@ struct TFormFixture
     }
 };
 
-inline const QByteArray SmallBib =
-    "@article{k1,\r\n  author = {A. Smith},\r\n  journal = {Phys. Rev. Lett.},\r\n"
-    "  year = {2001},\r\n}\r\n"
-    "@article{k2,\r\n  journal = {\\subm Optics Letters},\r\n  Extra = {x},\r\n}\r\n"
-    "@article{k3,\r\n  journal = {Unknown J.},\r\n}\r\n"
-    "@book{b1,\r\n  title = {T},\r\n}\r\n";
+// A window with refs.bib (SmallBib) loaded, its settings complete, the prompter's record cleared.
+struct TLoadedForm : TFormFixture
+{
+    QString Bib;
+    THauptForm *F = nullptr;
+
+    TLoadedForm()
+    {
+        Bib = WriteRefsWithConfig();
+        F = &Make();
+        F->FormShow();
+        Prompter->Clear();
+    }
+};

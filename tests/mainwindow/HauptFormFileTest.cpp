@@ -9,26 +9,6 @@
 
 using TP = TScriptedPrompter;
 
-namespace {
-
-// A window with refs.bib loaded, its settings complete.
-struct TLoadedForm : TFormFixture
-{
-    QString Bib;
-    THauptForm *F = nullptr;
-
-    TLoadedForm()
-    {
-        Bib = Write(QStringLiteral("docs/refs.bib"), SmallBib);
-        Write(QStringLiteral("app/lorvex.ini"), ValidConfig() + "BibRepository=" + Bib.toUtf8() + "\r\n");
-        F = &Make();
-        F->FormShow();
-        Prompter->Clear();
-    }
-};
-
-} // namespace
-
 TEST(LoadBibFile, FillsFieldListJournalTagsAndLabel)
 {
     TLoadedForm fx;

@@ -9,28 +9,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct TListForm : TFormFixture
-{
-    QString Bib;
-    THauptForm *F = nullptr;
-
-    TListForm()
-    {
-        Bib = Write(QStringLiteral("docs/refs.bib"), SmallBib);
-        Write(QStringLiteral("app/lorvex.ini"), ValidConfig() + "BibRepository=" + Bib.toUtf8() + "\r\n");
-        F = &Make();
-        F->FormShow();
-        Prompter->Clear();
-    }
-};
-
-} // namespace
-
 TEST(MainWindowList, LoadShowsRowsAndColumnsSurviveClosing)
 {
-    TListForm fx;
+    TLoadedForm fx;
     THauptForm &form = *fx.F;
     TEntryList &list = *form.EntryList;
     EXPECT_EQ(list.Model->rowCount(), 4);
@@ -53,7 +34,7 @@ TEST(MainWindowList, LoadShowsRowsAndColumnsSurviveClosing)
 
 TEST(MainWindowList, ButtonsMoveAndDelete)
 {
-    TListForm fx;
+    TLoadedForm fx;
     THauptForm &form = *fx.F;
     TEntryList &list = *form.EntryList;
 

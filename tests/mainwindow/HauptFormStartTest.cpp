@@ -105,8 +105,7 @@ TEST(Startup, NewFromTheStartChoiceUsesTheTickedTypes)
 TEST(Startup, LastBibliographyIsLoadedOrAskedFor)
 {
     TFormFixture fx;
-    const QString bib = fx.Write(QStringLiteral("docs/refs.bib"), SmallBib);
-    fx.Write(QStringLiteral("app/lorvex.ini"), fx.ValidConfig() + "BibRepository=" + bib.toUtf8() + "\r\n");
+    const QString bib = fx.WriteRefsWithConfig();
     {
         THauptForm &form = fx.Make();
         ASSERT_TRUE(form.FormShow());
@@ -199,8 +198,7 @@ TEST(Startup, CommandLineFileKeepsTheStoredLastFileOfAUserWithHistory)
 TEST(Shutdown, WritesEverySection)
 {
     TFormFixture fx;
-    const QString bib = fx.Write(QStringLiteral("docs/refs.bib"), SmallBib);
-    fx.Write(QStringLiteral("app/lorvex.ini"), fx.ValidConfig() + "BibRepository=" + bib.toUtf8() + "\r\n");
+    const QString bib = fx.WriteRefsWithConfig();
     THauptForm &form = fx.Make();
     ASSERT_TRUE(form.FormShow());
     form.LastJournal = QStringLiteral("Optics Letters");

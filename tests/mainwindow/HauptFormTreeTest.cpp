@@ -25,26 +25,11 @@ QStringList treeOutline(const THauptForm &form)
     return lines;
 }
 
-struct TTreeForm : TFormFixture
-{
-    QString Bib;
-    THauptForm *F = nullptr;
-
-    TTreeForm()
-    {
-        Bib = Write(QStringLiteral("docs/refs.bib"), SmallBib);
-        Write(QStringLiteral("app/lorvex.ini"), ValidConfig() + "BibRepository=" + Bib.toUtf8() + "\r\n");
-        F = &Make();
-        F->FormShow();
-        Prompter->Clear();
-    }
-};
-
 } // namespace
 
 TEST(HauptFormTree, LoadBuildsTreeWithShortJournalNames)
 {
-    TTreeForm fx;
+    TLoadedForm fx;
     THauptForm &form = *fx.F;
     form.WaitForTreeBuild();
     EXPECT_FALSE(form.EntryTree->BuildTree());
@@ -56,7 +41,7 @@ TEST(HauptFormTree, LoadBuildsTreeWithShortJournalNames)
 
 TEST(HauptFormTree, LeafClickActivatesEntryAndDeleteRemovesLeaf)
 {
-    TTreeForm fx;
+    TLoadedForm fx;
     THauptForm &form = *fx.F;
     form.WaitForTreeBuild();
     TEntryTree &tree = *form.EntryTree;
@@ -77,7 +62,7 @@ TEST(HauptFormTree, LeafClickActivatesEntryAndDeleteRemovesLeaf)
 
 TEST(HauptFormTree, ThreadReloadAndCloseDuringBuild)
 {
-    TTreeForm fx;
+    TLoadedForm fx;
     THauptForm &form = *fx.F;
     // A second load while the first build runs; then the window goes while building.
     form.LoadBibFile(fx.Bib);
