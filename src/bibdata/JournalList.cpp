@@ -1,12 +1,12 @@
 #include "bibdata/JournalList.h"
 
+#include "bibdata/SafeSave.h"
 #include "bibdata/TexText.h"
 #include "bibdata/TextCompare.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -286,20 +286,8 @@ bool TJournalList::SaveToFile(const QString &JListName)
     TBibEncoding encoding = FEncoding;
     const QByteArray data = EncodeFile(text, encoding);
 
-    QSaveFile file(JListName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        FLastError = file.errorString();
+    if (!lorvex::SaveWhole(JListName, data, FLastError))
         return false;
-    }
-    if (file.write(data) != data.size()) {
-        FLastError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        FLastError = file.errorString();
-        return false;
-    }
     FEncoding = encoding;
     return true;
 }

@@ -1,12 +1,12 @@
 #include "util/IniFile.h"
 
+#include "bibdata/SafeSave.h"
 #include "bibdata/TextCompare.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -341,21 +341,8 @@ bool TIniFile::UpdateFile()
                          .arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        FLastError = file.errorString();
+    if (!lorvex::SaveWhole(FFileName, Render(), FLastError))
         return false;
-    }
-    const QByteArray data = Render();
-    if (file.write(data) != data.size()) {
-        FLastError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        FLastError = file.errorString();
-        return false;
-    }
     FModified = false;
     return true;
 }
