@@ -257,28 +257,31 @@ QStringList TIniFile::ReadSections() const
     return result;
 }
 
-QStringList TIniFile::ReadSection(const QString &Section) const
+namespace {
+
+// Text(line) for every key line still in the section; none when the section is missing or erased.
+template <class TSectionT, class TText> QStringList keyLines(const TSectionT *section, TText Text)
 {
     QStringList result;
-    const TSection *section = FindSection(CleanSection(Section));
     if (!section || section->Deleted)
         return result;
-    for (const TLine &line : section->Lines)
+    for (const auto &line : section->Lines)
         if (!line.Deleted && !line.Ident.isEmpty())
-            result.append(line.Ident);
+            result.append(Text(line));
     return result;
+}
+
+} // namespace
+
+QStringList TIniFile::ReadSection(const QString &Section) const
+{
+    return keyLines(FindSection(CleanSection(Section)), [](const TLine &line) { return line.Ident; });
 }
 
 QStringList TIniFile::ReadSectionValues(const QString &Section) const
 {
-    QStringList result;
-    const TSection *section = FindSection(CleanSection(Section));
-    if (!section || section->Deleted)
-        return result;
-    for (const TLine &line : section->Lines)
-        if (!line.Deleted && !line.Ident.isEmpty())
-            result.append(line.Ident + QLatin1Char('=') + line.Value);
-    return result;
+    return keyLines(FindSection(CleanSection(Section)),
+                    [](const TLine &line) { return line.Ident + QLatin1Char('=') + line.Value; });
 }
 
 void TIniFile::EraseSection(const QString &Section)
