@@ -9,22 +9,30 @@ QVariant TScriptedPrompter::Next(const QVariant &Fallback)
     return v;
 }
 
-QStringList TScriptedPrompter::Texts(TKind Kind) const
+namespace {
+
+using TCall = TScriptedPrompter::TCall;
+
+// One part (text or title) of every recorded call of one kind, in order.
+QStringList collect(const std::vector<TCall> &Calls, TScriptedPrompter::TKind Kind, QString TCall::*Part)
 {
     QStringList out;
-    for (const TCall &c : FCalls)
+    for (const TCall &c : Calls)
         if (c.Kind == Kind)
-            out << c.Text;
+            out << c.*Part;
     return out;
+}
+
+} // namespace
+
+QStringList TScriptedPrompter::Texts(TKind Kind) const
+{
+    return collect(FCalls, Kind, &TCall::Text);
 }
 
 QStringList TScriptedPrompter::Titles(TKind Kind) const
 {
-    QStringList out;
-    for (const TCall &c : FCalls)
-        if (c.Kind == Kind)
-            out << c.Title;
-    return out;
+    return collect(FCalls, Kind, &TCall::Title);
 }
 
 void TScriptedPrompter::ShowError(const QString &Text, const QString &Title)
