@@ -620,14 +620,9 @@ private:
             acc.append(text);
             qsizetype from = acc.size();
             while (stop < 0 && needsMore(acc, st)) {
-                QStringView line;
-                if (!FSrc.next(line))
+                QStringView lt;
+                if (!nextContinuation(lt))
                     break;
-                const QStringView lt = trimmed(line);
-                if (looksLikeBlockHead(lt)) {
-                    FSrc.pushBack(lt);
-                    break;
-                }
                 acc.append(QLatin1Char(' '));
                 acc.append(lt);
                 stop = scanTo(acc, from, st);
@@ -645,6 +640,21 @@ private:
         }
         rest = whole.mid(stop + 1);
         return TStop::Comma;
+    }
+
+    // The next line, trimmed, when it may continue the value being read; false at the end of
+    // the input or at a line that starts a new block, which is left for the next read.
+    bool nextContinuation(QStringView &lt)
+    {
+        QStringView line;
+        if (!FSrc.next(line))
+            return false;
+        lt = trimmed(line);
+        if (looksLikeBlockHead(lt)) {
+            FSrc.pushBack(lt);
+            return false;
+        }
+        return true;
     }
 
     static bool needsMore(QStringView s, const TScan &st)
@@ -799,14 +809,9 @@ private:
                 acc = whole.toString(); // before next(): `t` lives in the line buffer
                 whole = acc;
             }
-            QStringView line;
-            if (!FSrc.next(line))
+            QStringView lt;
+            if (!nextContinuation(lt))
                 break;
-            const QStringView lt = trimmed(line);
-            if (looksLikeBlockHead(lt)) {
-                FSrc.pushBack(lt);
-                break;
-            }
             from = acc.size() + 1;
             acc.append(QLatin1Char(' '));
             acc.append(lt);
