@@ -4,6 +4,7 @@
 // Run: build/bin/bench_list   (LANG=en_US.UTF-8 for the ICU collation a user's locale brings)
 
 #include "BibGenerator.h"
+#include "GuiBenchMain.h"
 #include "bibdata/BibData.h"
 #include "mainwindow/EntryList.h"
 #include "mainwindow/EntryListModel.h"
@@ -11,8 +12,6 @@
 #include "mainwindow/EntrySort.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 
 #include <numeric>
 
@@ -55,15 +54,26 @@ void BM_SortVolumeNumber(benchmark::State &state)
     Sort(state, {QStringLiteral("Volume"), 50, skNumber});
 }
 
+// The entry list of the generated bibliography in a window, default columns, not yet shown.
+struct TBenchList
+{
+    QWidget window;
+    TEntryList list{&window};
+
+    TBenchList()
+    {
+        list.lvEntries->resize(900, 400);
+        list.SetBibData(&const_cast<TBibData &>(Bibliography()));
+        list.SetDefaultColumns();
+    }
+};
+
 // What a load costs the GUI thread for the list: SortEntries(0) and RebuildViews.
 void BM_RebuildList(benchmark::State &state)
 {
-    TBibData &bib = const_cast<TBibData &>(Bibliography());
-    QWidget window;
-    TEntryList list(&window);
-    list.lvEntries->resize(900, 400);
-    list.SetBibData(&bib);
-    list.SetDefaultColumns();
+    TBenchList bench;
+    QWidget &window = bench.window;
+    TEntryList &list = bench.list;
     window.show();
     for (auto _ : state) {
         list.SortEntries(0);
@@ -76,12 +86,9 @@ void BM_RebuildList(benchmark::State &state)
 // A header click on a text column with the list on screen: sort, select the active entry, repaint.
 void BM_HeaderClickTitle(benchmark::State &state)
 {
-    TBibData &bib = const_cast<TBibData &>(Bibliography());
-    QWidget window;
-    TEntryList list(&window);
-    list.lvEntries->resize(900, 400);
-    list.SetBibData(&bib);
-    list.SetDefaultColumns();
+    TBenchList bench;
+    QWidget &window = bench.window;
+    TEntryList &list = bench.list;
     list.SortEntries(0);
     list.RebuildViews();
     window.show();
@@ -102,14 +109,5 @@ BENCHMARK(BM_HeaderClickTitle)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Bibliography(); // build the data outside the timings
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, [] { Bibliography(); });
 }

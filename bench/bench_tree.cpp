@@ -2,13 +2,13 @@
 // is kept from its events meanwhile (longest gap between ticks of a 1 ms timer).
 
 #include "BibGenerator.h"
+#include "GuiBenchMain.h"
 
 #include "bibdata/BibData.h"
 #include "mainwindow/EntryTree.h"
 #include "mainwindow/TreeLevels.h"
 #include "mainwindow/TreeNodes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -117,11 +117,5 @@ BENCHMARK(BM_TreeBuild100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }
