@@ -44,7 +44,8 @@ QStringList Snapshot(const TBibData &bib)
         const TBibItem *item = bib.ReadItem(i);
         rows << QStringLiteral("entry %1 @%2{%3").arg(i).arg(item->WrittenTypeName(), item->Key());
         for (const TBibFieldEntry &f : item->Fields)
-            rows << QStringLiteral("  ") + f.Name + QStringLiteral(" = ") + Folded(f.Value.Contents());
+            if (f.Value.Contents() != QLatin1String("#")) // "name = ," holds nothing to keep
+                rows << QStringLiteral("  ") + f.Name + QStringLiteral(" = ") + Folded(f.Value.Contents());
     }
     for (const QString &c : bib.Comments)
         rows << QStringLiteral("comment ") + Folded(c);
@@ -57,8 +58,23 @@ QStringList Snapshot(const TBibData &bib)
 // back the same; for such files only the absence of crashes counts.
 bool Balanced(const QString &value)
 {
-    if (value.startsWith(QLatin1Char('#')) && value.count(QLatin1Char('"')) % 2 != 0)
-        return false;
+    if (value.startsWith(QLatin1Char('#'))) {
+        // Each quoted part of a bare expression must balance its braces on its own.
+        bool quoted = false;
+        int depth = 0;
+        for (const QChar c : value) {
+            if (c == QLatin1Char('"') && depth == 0)
+                quoted = !quoted;
+            else if (c == QLatin1Char('{'))
+                ++depth;
+            else if (c == QLatin1Char('}') && --depth < 0)
+                return false;
+            else if (c == QLatin1Char('"') && quoted)
+                return false;
+        }
+        if (quoted || depth != 0)
+            return false;
+    }
     int depth = 0;
     for (const QChar c : value) {
         if (c == QLatin1Char('{'))
@@ -74,6 +90,9 @@ bool AllBalanced(const TBibData &bib)
     for (const TBibString &s : bib.BibStrings())
         if (!Balanced(s.Value.Contents()))
             return false;
+    for (const QString &p : bib.Preambles())
+        if (!Balanced(p))
+            return false;
     for (int i = 0; i < bib.ItemCount(); ++i)
         for (const TBibFieldEntry &f : bib.ReadItem(i)->Fields)
             if (!Balanced(f.Value.Contents()))
@@ -87,8 +106,9 @@ void CompareSnapshots(const QStringList &first, const QStringList &second)
         if (first[i] != second[i])
             Fail("read -> write -> read changed the data", first[i], second[i]);
     if (first.size() != second.size())
-        Fail("read -> write -> read changed the number of items", QString::number(first.size()),
-             QString::number(second.size()));
+        Fail("read -> write -> read changed the number of items",
+             first.mid(std::min(first.size(), second.size())).join(QLatin1Char('\n')),
+             second.mid(std::min(first.size(), second.size())).join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -23,10 +23,11 @@ fi
 # Targets: every fuzz/fuzz_<name>.cpp that the build knows (some need parts that may not exist yet).
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
+  known=$(ninja -C "$dir" -t targets all)
   for src in fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
     name=${name#fuzz_}
-    if ninja -C "$dir" -t targets all 2>/dev/null | grep -q "^fuzz_${name}:"; then
+    if grep -q "^fuzz_${name}:" <<<"$known"; then
       targets+=("$name")
     fi
   done
