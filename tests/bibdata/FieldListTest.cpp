@@ -1,17 +1,12 @@
 #include "bibdata/FieldList.h"
 
+#include "support/FieldListText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// "Name*" stands for a mandatory name, "Name" for an unmarked one.
-QStringList described(const TFieldList &list)
-{
-    QStringList out;
-    for (const auto &item : list.Items())
-        out.append(item.Name + (item.Mandatory ? QStringLiteral("*") : QString()));
-    return out;
-}
+using lorvex::test::described;
 
 QStringList split(const char *text)
 {

@@ -2,6 +2,8 @@
 
 #include "util/ScriptedPrompter.h"
 
+#include "support/FieldListText.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,14 +35,7 @@ protected:
     }
 };
 
-// "Name*" stands for a mandatory row.
-QStringList described(const TFieldList &list)
-{
-    QStringList out;
-    for (const auto &item : list.Items())
-        out.append(item.Name + (item.Mandatory ? QStringLiteral("*") : QString()));
-    return out;
-}
+using lorvex::test::described;
 
 QStringList viewNames(const QListWidget *view)
 {
