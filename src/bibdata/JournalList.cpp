@@ -292,28 +292,33 @@ bool TJournalList::SaveToFile(const QString &JListName)
     return true;
 }
 
+namespace {
+
+// The first journal whose name of one kind is s, ignoring case; -1 when none.
+int findBy(const std::vector<std::unique_ptr<TJournalItem>> &items, QString TJournalItem::*name,
+           const QString &s)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (lorvex::SameText((*items[i]).*name, s))
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
 int TJournalList::FindAbbrev(const QString &s) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (lorvex::SameText(FItems[size_t(i)]->Abbrev, s))
-            return i;
-    return -1;
+    return findBy(FItems, &TJournalItem::Abbrev, s);
 }
 
 int TJournalList::FindLongName(const QString &s) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (lorvex::SameText(FItems[size_t(i)]->Long, s))
-            return i;
-    return -1;
+    return findBy(FItems, &TJournalItem::Long, s);
 }
 
 int TJournalList::FindShortName(const QString &s) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (lorvex::SameText(FItems[size_t(i)]->Short, s))
-            return i;
-    return -1;
+    return findBy(FItems, &TJournalItem::Short, s);
 }
 
 int TJournalList::Find(const QString &s) const
