@@ -4,6 +4,9 @@
 #   ./test.sh --sanitize  AddressSanitizer/UBSan build of all tests, then ThreadSanitizer on the threaded ones
 set -euo pipefail
 cd "$(dirname "$0")"
+# Paths below the checkout are hashed relative to it, so the compiler cache
+# also serves a fresh clone in another folder.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 ./scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen

@@ -15,10 +15,8 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
 fi
 
 dir=build/fuzz
-if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLORVEX_FUZZ=ON -DLORVEX_BUILD_TESTS=OFF -DLORVEX_BUILD_BENCH=OFF >/dev/null
-fi
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLORVEX_FUZZ=ON -DLORVEX_BUILD_TESTS=OFF -DLORVEX_BUILD_BENCH=OFF >/dev/null
 
 # Targets: every fuzz/fuzz_<name>.cpp that the build knows (some need parts that may not exist yet).
 targets=("$@")

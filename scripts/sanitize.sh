@@ -27,9 +27,7 @@ if [ ${#suites[@]} -eq 0 ]; then
   echo "no thread tests yet"
   exit 0
 fi
-if [ ! -f build/tsan/build.ninja ]; then
-  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVEX_TSAN=ON -DLORVEX_BUILD_BENCH=OFF
-fi
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVEX_TSAN=ON -DLORVEX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan --parallel "$jobs" --target "${suites[@]/#/tests_}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 (cd build/tsan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -R Thread)

@@ -131,15 +131,54 @@ private:
 // A value: bare ("#" dropped) on one line, or braced and folded at blanks so
 // that no line runs much past 80 characters. `lead` is the length of what
 // stands before the value on its first line.
+// Braces a value needs in front and behind so that its braces balance: a "}"
+// with no "{" before it, or a "{" never closed (left by an unterminated value of
+// a damaged file, or typed so). Written without them, the value would run into
+// the rest of the file on the next read and grow with every save.
+struct TBraceFix
+{
+    qsizetype open = 0;
+    qsizetype close = 0;
+};
+
+TBraceFix braceFix(QStringView text)
+{
+    TBraceFix fix;
+    qsizetype depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char('}')) {
+            if (depth == 0)
+                ++fix.open;
+            else
+                --depth;
+        }
+    }
+    fix.close = depth;
+    return fix;
+}
+
+// A bare value reads back bare only when its quotes pair up and its braces balance.
+bool readsBackBare(QStringView text)
+{
+    const TBraceFix fix = braceFix(text);
+    return fix.open == 0 && fix.close == 0 && text.count(QLatin1Char('"')) % 2 == 0;
+}
+
 void appendValue(TOut &out, const QString &value, qsizetype lead)
 {
     const bool escaped = value.startsWith(QLatin1String("##"));
-    if (value.startsWith(QLatin1Char('#')) && !escaped) {
+    const bool bare = value.startsWith(QLatin1Char('#')) && !escaped;
+    if (bare && readsBackBare(QStringView(value).mid(1))) {
         out.text(QStringView(value).mid(1));
         return;
     }
-    QStringView rest = escaped ? QStringView(value).mid(1) : QStringView(value);
+    QStringView rest = (escaped || bare) ? QStringView(value).mid(1) : QStringView(value);
+    const TBraceFix fix = braceFix(rest);
     out.lit('{');
+    for (qsizetype i = 0; i < fix.open; ++i)
+        out.lit('{');
     if (rest.isEmpty()) {
         out.lit(QLatin1StringView(" }"));
         return;
@@ -166,6 +205,8 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
         rest = rest.mid(cut + 1);
         limit = 76;
     }
+    for (qsizetype i = 0; i < fix.close; ++i)
+        out.lit('}');
     out.lit('}');
 }
 

@@ -516,3 +516,65 @@ TEST(BibReader, ReadValuesActAsOwnStrings)
 }
 
 } // namespace
+
+// Damaged input (a brace never closed, a stray quote in a bare value, a value
+// typed with unbalanced braces) is saved so that it reads back as saved: the
+// first save adds the braces the value lacks, and later saves change nothing,
+// so the value can no longer swallow the rest of the entry or grow each time.
+TEST(BibWriter, UnbalancedValuesReadBackAsSaved)
+{
+    const struct
+    {
+        const char *name;
+        const char *input;
+        const char *field;
+        const char *firstSave; // the value after one save and read; null: not checked
+    } cases[] = {
+        {"brace never closed", "@article{a,\n  title = {Open {brace\n", "title", "Open {brace}"},
+        // The open quote takes in the lines up to the end of the file on reading;
+        // saving must at least not make it worse each time.
+        {"stray quote in bare value", "@article{a,\n  note = x # \"y,\n  year = 2001\n}\n", "note", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBibData first(kNote, false);
+        load(first, c.input);
+        TBibData second(kNote, false);
+        ASSERT_TRUE(second.LoadFromBytes(first.SaveToBytes()));
+        ASSERT_EQ(second.ItemCount(), 1);
+        if (c.firstSave) {
+            EXPECT_EQ(second.ReadItem(0)->GetField(S(c.field)), S(c.firstSave));
+        }
+        TBibData third(kNote, false);
+        ASSERT_TRUE(third.LoadFromBytes(second.SaveToBytes()));
+        EXPECT_EQ(dump(third), dump(second));
+        EXPECT_EQ(third.SaveToBytes(), second.SaveToBytes());
+    }
+
+    const struct
+    {
+        const char *typed;
+        const char *readBack;
+    } typed[] = {
+        {"a}b", "{a}b"},
+        {"{x", "{x}"},
+        {"#jan # \"x", "jan # \"x"},
+        {"#a{b", "a{b}"},
+        {"#jan # \"~1\"", "#jan # \"~1\""},
+    };
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.typed);
+        TBibData bd(kNote, false);
+        bd.NewFile(QString());
+        auto bi = std::make_unique<TBibItem>(etArticle, false);
+        bi->SetKey(S("k"));
+        bi->SetField(S("note"), S(t.typed));
+        bi->SetField(S("year"), S("2001"));
+        bd.AddItem(std::move(bi));
+        TBibData back(kNote, false);
+        ASSERT_TRUE(back.LoadFromBytes(bd.SaveToBytes()));
+        ASSERT_EQ(back.ItemCount(), 1);
+        EXPECT_EQ(back.ReadItem(0)->GetField(S("note")), S(t.readBack));
+        EXPECT_EQ(back.ReadItem(0)->GetField(S("year")), S("2001"));
+    }
+}
