@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -184,6 +185,12 @@ void THauptForm::showEvent(QShowEvent *event)
     ApplyTreeWidth();
     if (!FFirstShown) {
         FFirstShown = true;
+        // The list takes the upper half; left to their size hints, the pages
+        // below would squeeze it to a few rows.
+        const QList<int> sizes = splMain->sizes();
+        const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+        if (total > 0)
+            splMain->setSizes({total / 2, total - total / 2});
         // The checks may open dialogs: run them once the window is on the screen.
         QTimer::singleShot(0, this, [this] { FormShow(); });
     }
