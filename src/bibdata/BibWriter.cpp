@@ -159,11 +159,24 @@ TBraceFix braceFix(QStringView text)
     return fix;
 }
 
-// A bare value reads back bare only when its quotes pair up and its braces balance.
+// A bare value reads back bare only when its braces balance and its quoted
+// parts (a double quote counts at brace depth 0 only) pair up, with no further
+// double quote inside a quoted part.
 bool readsBackBare(QStringView text)
 {
-    const TBraceFix fix = braceFix(text);
-    return fix.open == 0 && fix.close == 0 && text.count(QLatin1Char('"')) % 2 == 0;
+    bool quoted = false;
+    qsizetype depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') && depth == 0)
+            quoted = !quoted;
+        else if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && --depth < 0)
+            return false;
+        else if (c == QLatin1Char('"') && quoted)
+            return false;
+    }
+    return !quoted && depth == 0;
 }
 
 void appendValue(TOut &out, const QString &value, qsizetype lead)

@@ -561,6 +561,7 @@ TEST(BibWriter, UnbalancedValuesReadBackAsSaved)
         {"#jan # \"x", "jan # \"x"},
         {"#a{b", "a{b}"},
         {"#jan # \"~1\"", "#jan # \"~1\""},
+        {"#x{\\\"U}y", "#x{\\\"U}y"}, // a quote inside braces doesn't count
     };
     for (const auto &t : typed) {
         SCOPED_TRACE(t.typed);
