@@ -41,7 +41,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   log=$dir/fuzz_$name.log
   echo "== fuzz_$name for ${seconds}s"
-  if "$dir/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$dir/bin/fuzz_$name" -max_total_time="$seconds" -seed="${LORVEX_FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1; then
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log" | sed 's/^/   /'
     grep -E "^#[0-9]+ +DONE" "$log" | tail -1 | sed 's/^/   /' || true
