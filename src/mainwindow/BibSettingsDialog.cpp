@@ -1,16 +1,15 @@
 #include "mainwindow/BibSettingsDialog.h"
+#include "util/PlaceDialog.h"
 
 #include "util/Prompter.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -117,14 +116,8 @@ bool TBibSettingsDialog::Execute(const QPoint &Pos, TUserOptions &Options)
     edPdfLocal->setText(Options.PdfLocal);
     edPdfToText->setText(Options.PdfToText);
     edOwner->setText(Options.Owner);
-    adjustSize();
     // Opens at the given position, kept wholly on the screen.
-    if (QScreen *screen = QGuiApplication::screenAt(Pos) ? QGuiApplication::screenAt(Pos)
-                                                         : QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        move(qBound(r.left(), Pos.x(), qMax(r.left(), r.right() - width())),
-             qBound(r.top(), Pos.y(), qMax(r.top(), r.bottom() - height())));
-    }
+    PlaceDialog(this, Pos);
     if (RunModal() != QDialog::Accepted)
         return false;
     Options.JournalFile = edJournalFile->text().trimmed();

@@ -1,4 +1,5 @@
 #include "mainwindow/ColumnDialog.h"
+#include "util/PlaceDialog.h"
 
 #include "bibdata/TextCompare.h"
 #include "mainwindow/ColumnSettings.h"
@@ -8,14 +9,12 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -38,24 +37,7 @@ namespace lorvex::entrylist {
 
 void PlaceOnScreen(QWidget *window, QPoint pos)
 {
-    window->adjustSize();
-    QScreen *screen = pos.x() >= 0 && pos.y() >= 0 ? QGuiApplication::screenAt(pos) : nullptr;
-    if (!screen)
-        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect avail = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size().expandedTo(window->size());
-    QPoint p = pos;
-    if (pos.x() < 0 || pos.y() < 0) {
-        p = avail.center() - QPoint(size.width() / 2, size.height() / 2);
-    } else {
-        p.setX(std::min(p.x(), avail.right() + 1 - size.width()));
-        p.setY(std::min(p.y(), avail.bottom() + 1 - size.height()));
-    }
-    p.setX(std::max(p.x(), avail.left()));
-    p.setY(std::max(p.y(), avail.top()));
-    window->move(p);
+    PlaceDialog(window, pos);
 }
 
 } // namespace lorvex::entrylist

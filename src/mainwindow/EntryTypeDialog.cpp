@@ -1,16 +1,17 @@
 #include "mainwindow/EntryTypeDialog.h"
+#include "util/PlaceDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int Rows = 7; // two columns of seven types
@@ -63,21 +64,10 @@ void TEntryTypeDialog::changeEvent(QEvent *event)
 
 void TEntryTypeDialog::Place(const QPoint &Pos, bool AlignBottom)
 {
-    adjustSize();
-    QScreen *screen = QGuiApplication::screenAt(Pos);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect r = screen->availableGeometry();
-    if (Pos.x() < 0 || Pos.y() < 0) {
-        move(r.center() - QPoint(width() / 2, height() / 2));
-        return;
-    }
+    PlaceDialog(this, Pos);
     // With AlignBottom the window ends at the position instead of starting there.
-    const int y = AlignBottom ? Pos.y() - height() : Pos.y();
-    move(qBound(r.left(), Pos.x(), qMax(r.left(), r.right() - width())),
-         qBound(r.top(), y, qMax(r.top(), r.bottom() - height())));
+    if (AlignBottom && Pos.x() >= 0 && Pos.y() >= 0)
+        PlaceDialog(this, QPoint(Pos.x(), std::max(0, Pos.y() - frameGeometry().height())));
 }
 
 bool TEntryTypeDialog::Select(const QPoint &Pos, bool AlignBottom, const QString &Prompt, TEntryType &Type)
