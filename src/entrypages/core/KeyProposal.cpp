@@ -111,9 +111,12 @@ TKeyProposal ProposeKey(const TBibItem &Item, TRefPanel &Panel, const TJournalLi
         return result;
     // Two entries with one key would make BibTeX reject the file.
     result.Key = MakeKeyUnique(Bib, Item, result.Proposed);
-    result.MadeUnique = result.Key != result.Proposed;
-    // A key made unique may come out as the entry's own key (it was numbered before).
+    // A key made unique may come out as the entry's own key (it was numbered before):
+    // then there is nothing new to propose.
     result.NewKey = always || !lorvex::SameText(result.Key, Item.Key());
+    if (!result.NewKey)
+        result.Key.clear();
+    result.MadeUnique = result.NewKey && result.Key != result.Proposed;
     return result;
 }
 

@@ -33,7 +33,8 @@ struct TKeyProposal
 {
     // A new key is proposed: the entry takes Key and the key dialog opens with it.
     bool NewKey = false;
-    // The key to give the entry: the proposal, made unique when another entry has it.
+    // The key to give the entry: the proposal, made unique when another entry has it;
+    // empty without a new key.
     QString Key;
     // The proposal as the rules make it, before it was made unique.
     QString Proposed;
