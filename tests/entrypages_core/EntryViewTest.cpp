@@ -143,3 +143,18 @@ TEST(EntryView, SubmittedJournalAndTexStyleAuthors)
     EXPECT_EQ(runs[0].Text, QStringLiteral("J. Müller, A. Lee"));
     EXPECT_EQ(runs[2], run("Submitted to Phys. Rev. B, ", rsItalic, 9));
 }
+
+TEST(EntryView, HtmlEscapesTextsAndKeepsStyles)
+{
+    const std::vector<TViewRun> runs = {
+        run("<untitled #3> & co", rsItalic, 10, true),
+        run("Vol. 12 ", rsBold, 9),
+        run("(2001)", rsRegular, 9),
+    };
+    EXPECT_EQ(ViewRunsHtml(runs, QStringLiteral("Sans")),
+              QStringLiteral(
+                  "<div style=\"white-space:pre-wrap; font-family:'Sans'\">"
+                  "<span style=\"font-size:10pt; font-style:italic\">&lt;untitled #3&gt; &amp; co</span><br>"
+                  "<span style=\"font-size:9pt; font-weight:bold\">Vol. 12 </span>"
+                  "<span style=\"font-size:9pt\">(2001)</span></div>"));
+}

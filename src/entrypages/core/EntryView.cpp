@@ -168,3 +168,26 @@ QString ViewRunsPlainText(const std::vector<TViewRun> &Runs)
     }
     return text;
 }
+
+QString ViewRunsHtml(const std::vector<TViewRun> &Runs, const QString &FontFamily)
+{
+    QString html = QStringLiteral("<div style=\"white-space:pre-wrap");
+    if (!FontFamily.isEmpty())
+        html += QStringLiteral("; font-family:'%1'")
+                    .arg(QString(FontFamily).remove(QLatin1Char('\'')).toHtmlEscaped());
+    html += QStringLiteral("\">");
+    for (const TViewRun &run : Runs) {
+        if (!run.Text.isEmpty()) {
+            html += QStringLiteral("<span style=\"font-size:%1pt").arg(run.Size);
+            if (run.Style == rsBold)
+                html += QStringLiteral("; font-weight:bold");
+            else if (run.Style == rsItalic)
+                html += QStringLiteral("; font-style:italic");
+            html += QStringLiteral("\">") + run.Text.toHtmlEscaped() + QStringLiteral("</span>");
+        }
+        if (run.NewLine)
+            html += QStringLiteral("<br>");
+    }
+    html += QStringLiteral("</div>");
+    return html;
+}

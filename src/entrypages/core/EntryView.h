@@ -54,3 +54,9 @@ QString DisplayRefText(const TBibData &Bib, int Index);
 // The runs as plain text, each run's text followed by a line break where NewLine is
 // set (for the clipboard, tests and accessibility).
 QString ViewRunsPlainText(const std::vector<TViewRun> &Runs);
+
+// The runs as HTML for a rich-text view: each run a span with its size and style,
+// texts escaped (entry texts such as "<untitled #3>" are never read as markup), blanks
+// kept, NewLine as a line break. FontFamily names the view's font; empty leaves it
+// to the widget.
+QString ViewRunsHtml(const std::vector<TViewRun> &Runs, const QString &FontFamily = QString());
