@@ -158,3 +158,18 @@ TEST(EntryView, HtmlEscapesTextsAndKeepsStyles)
                   "<span style=\"font-size:9pt; font-weight:bold\">Vol. 12 </span>"
                   "<span style=\"font-size:9pt\">(2001)</span></div>"));
 }
+
+TEST(EntryView, SaveQuestionsNameTheEntryWithoutTexBackslashes)
+{
+    TCoreFixture f;
+    TBibItem &article =
+        f.Add(makeItem(etArticle, "k", {{"journal", "#PRB"}, {"volume", "12"}, {"pages", "345"}}));
+    EXPECT_EQ(SaveEntryQuestion(f.Bib, article.Index),
+              QStringLiteral("Save modified entry for \"Phys. Rev. B - Vol. 12, Page 345\"?"));
+    TBibItem &book = f.Add(makeItem(etBook, "b", {{"title", "Optics"}}));
+    EXPECT_EQ(SaveReferencesQuestion(f.Bib, book.Index),
+              QStringLiteral("Save modified references for \"Optics\"?"));
+    TBibItem &empty = f.Add(makeItem(etArticle, "e", {{"title", "Only a title"}}));
+    EXPECT_EQ(SaveEntryQuestion(f.Bib, empty.Index),
+              QStringLiteral("Save modified entry for \"Only a title\"?"));
+}

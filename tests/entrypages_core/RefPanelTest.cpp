@@ -299,3 +299,16 @@ TEST(EntrySnapshot, RestoresContentButNotPlaceOrMark)
     EXPECT_TRUE(last.IsEmpty());
     EXPECT_TRUE(last.Item().Fields.empty());
 }
+
+TEST(RefPanel, JournalPickersSortByNameAndKeepListPositions)
+{
+    TJournalList list;
+    fillJournals(list);
+    using Items = std::vector<std::pair<QString, int>>;
+    EXPECT_EQ(JournalPickerItems(list, false), (Items{{QStringLiteral("Applied Physics Letters"), 1},
+                                                      {QStringLiteral("Nature"), 2},
+                                                      {QStringLiteral("Physical Review B"), 0}}));
+    EXPECT_EQ(JournalPickerItems(list, true), (Items{{QStringLiteral("Appl. Phys. Lett."), 1},
+                                                     {QStringLiteral("Nature"), 2},
+                                                     {QStringLiteral("Phys. Rev. B"), 0}}));
+}

@@ -191,3 +191,13 @@ QString ViewRunsHtml(const std::vector<TViewRun> &Runs, const QString &FontFamil
     html += QStringLiteral("</div>");
     return html;
 }
+
+QString SaveEntryQuestion(const TBibData &Bib, int Index)
+{
+    return tr("Save modified entry for \"%1\"?").arg(DisplayRefText(Bib, Index));
+}
+
+QString SaveReferencesQuestion(const TBibData &Bib, int Index)
+{
+    return tr("Save modified references for \"%1\"?").arg(DisplayRefText(Bib, Index));
+}

@@ -60,3 +60,9 @@ QString ViewRunsPlainText(const std::vector<TViewRun> &Runs);
 // kept, NewLine as a line break. FontFamily names the view's font; empty leaves it
 // to the widget.
 QString ViewRunsHtml(const std::vector<TViewRun> &Runs, const QString &FontFamily = QString());
+
+// The questions that offer pending changes, naming the entry by DisplayRefText:
+// "Save modified entry for "..."?" (leaving the entry) and "Save modified references
+// for "..."?" (leaving the "View entry" page).
+QString SaveEntryQuestion(const TBibData &Bib, int Index);
+QString SaveReferencesQuestion(const TBibData &Bib, int Index);

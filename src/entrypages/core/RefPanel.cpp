@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 const QLatin1StringView kSubm("\\subm");
@@ -281,4 +283,19 @@ QString KeyNumberText(const QString &Text, int Width)
     if (n == 0)
         return {};
     return t.left(n).rightJustified(Width, QLatin1Char('0'));
+}
+
+// ---- journal pickers
+
+std::vector<std::pair<QString, int>> JournalPickerItems(const TJournalList &Journals, bool ShortNames)
+{
+    std::vector<std::pair<QString, int>> items;
+    items.reserve(size_t(Journals.Count()));
+    for (int i = 0; i < Journals.Count(); ++i) {
+        const TJournalItem &j = Journals.GetJournal(i);
+        items.emplace_back(ShortNames ? j.Short : j.Long, i);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto &a, const auto &b) { return lorvex::CompareText(a.first, b.first) < 0; });
+    return items;
 }

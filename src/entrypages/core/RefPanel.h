@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class TBibItem;
 class TJournalItem;
 class TJournalList;
@@ -150,3 +153,8 @@ void WriteRefPanel(TBibItem &Item, const TRefPanel &Panel, const TJournalList &J
 // no ASCII letter or digit, padded on the left with "0" to Width; empty when nothing
 // is left.
 QString KeyNumberText(const QString &Text, int Width);
+
+// The items of a journal picker: every journal's long name (cbJournals) or short name
+// (cbJournalSelect of the field editor) with its position in the list, sorted by name
+// ignoring case.
+std::vector<std::pair<QString, int>> JournalPickerItems(const TJournalList &Journals, bool ShortNames);
