@@ -18,11 +18,17 @@ struct TBibString
     TBibField Value;
 };
 
-// The text encoding a file was read with; a save writes the same one.
+// The text encoding a file was read with; a save writes the same one. The
+// UTF-16 and UTF-32 forms are known by their byte order mark, which a save
+// writes again.
 enum class TBibEncoding
 {
     Utf8,
-    Windows1252
+    Windows1252,
+    Utf16LE,
+    Utf16BE,
+    Utf32LE,
+    Utf32BE
 };
 
 class QIODevice;
@@ -81,6 +87,9 @@ public:
 
     // --- file operations
     // False when the file does not exist (nothing changed) or cannot be read (LastError says why).
+    // A file the bibliography cannot hold without loss (NUL bytes, text that is no character
+    // in its encoding) is refused: false, nothing loaded (Loaded false, so no save can
+    // rewrite it), LoadRefused() true and LoadFindings() listing what was found.
     bool LoadFromFile(const QString &Filename);
     bool ReLoad();
     // Reads a buffer exactly as LoadFromFile reads a file's bytes; BibFilename stays as it is.
@@ -93,6 +102,11 @@ public:
     QByteArray SaveToBytes() const;
     QString LastError() const { return FLastError; }
     TBibEncoding Encoding() const { return FEncoding; }
+    bool LoadRefused() const { return FLoadRefused; }
+    const QStringList &LoadFindings() const { return FLoadFindings; }
+    // What the user should hear once about the last load, though it lost nothing (a file
+    // that looked like UTF-8 but was read as Windows-1252); empty when nothing.
+    const QString &LoadWarning() const { return FLoadWarning; }
 
     void AssignMetaData(const TBibData &ABibData);
     QString ReplaceString(const QString &Contents) const;
@@ -126,6 +140,9 @@ private:
     bool FModified = false;
     TBibEncoding FEncoding = TBibEncoding::Utf8;
     QString FLastError;
+    bool FLoadRefused = false;
+    QStringList FLoadFindings;
+    QString FLoadWarning;
     std::vector<std::unique_ptr<TBibItem>> FItems;
 
     // Case-folded key -> position of the first entry with that key. Rebuilt lazily

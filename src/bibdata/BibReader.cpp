@@ -6,6 +6,7 @@
 // walked by index, so memory stays close to what the entries themselves need.
 
 #include "bibdata/BibData.h"
+#include "bibdata/BibFileText.h"
 #include "bibdata/TextCodec.h"
 #include "bibdata/TextCompare.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -114,6 +116,13 @@ public:
 
     bool decodeFailed() const { return FDecodeFailed; }
     bool readFailed() const { return FReadFailed; }
+    // NUL bytes met so far: text never holds them, binary files nearly always do.
+    qint64 nulCount() const { return FNulCount; }
+    qint64 firstNul() const { return FFirstNul; }
+    // After a failed UTF-8 decoding: the offset of the first byte that is not
+    // UTF-8, and whether UTF-8 letters stood before it.
+    qint64 badUtf8At() const { return FBadUtf8At; }
+    bool lookedUtf8() const { return FLookedUtf8; }
 
 private:
     bool fill()
@@ -170,10 +179,13 @@ private:
             if (FDataPos >= FData.size())
                 FEnd = true;
         }
+        qint64 blockStart = noteBytes(block);
         if (FAtStart) {
             FAtStart = false;
-            if (block.startsWith("\xEF\xBB\xBF"))
+            if (block.startsWith("\xEF\xBB\xBF")) {
                 block = block.sliced(3);
+                blockStart += 3;
+            }
         }
         // Decoded into the same buffer every time: fresh large buffers would
         // cost a page fault per page on every block.
@@ -183,10 +195,17 @@ private:
             FChunk.resize(block.size());
             QChar *end = FUtf8->appendToBuffer(FChunk.data(), block);
             FChunk.resize(end - FChunk.constData());
-            if (FUtf8->hasError()) {
+            // A sequence cut off by the end of the file is no error to the
+            // decoder, which waits for more; it must not vanish silently.
+            if (FUtf8->hasError() || (FEnd && lorvex::codec::EndsInsideUtf8Sequence(block))) {
+                bool multibyte = false;
+                FBadUtf8At = blockStart + lorvex::codec::ValidUtf8Prefix(block, multibyte);
+                FLookedUtf8 = FLookedUtf8 || multibyte;
                 FDecodeFailed = true;
                 return false;
             }
+            // Fewer characters than bytes: the block held letters beyond ASCII.
+            FLookedUtf8 = FLookedUtf8 || FChunk.size() < block.size();
         } else {
             lorvex::codec::AppendWindows1252(FChunk, block);
         }
@@ -195,6 +214,21 @@ private:
         if (block.contains('\r'))
             FChunk.remove(QLatin1Char('\r'));
         return true;
+    }
+
+    // Counts the NUL bytes of a block; returns the block's offset in the input.
+    qint64 noteBytes(QByteArrayView block)
+    {
+        const qint64 start = FOffset;
+        FOffset += block.size();
+        const void *nul = std::memchr(block.data(), 0, size_t(block.size()));
+        if (nul) {
+            const qsizetype at = static_cast<const char *>(nul) - block.data();
+            if (FFirstNul < 0)
+                FFirstNul = start + at;
+            FNulCount += std::count(block.begin() + at, block.end(), '\0');
+        }
+        return start;
     }
 
     static qsizetype lastNewline(const QByteArray &buf, qsizetype from)
@@ -217,6 +251,11 @@ private:
     bool FEnd = false;
     bool FDecodeFailed = false;
     bool FReadFailed = false;
+    qint64 FOffset = 0;
+    qint64 FNulCount = 0;
+    qint64 FFirstNul = -1;
+    qint64 FBadUtf8At = -1;
+    bool FLookedUtf8 = false;
     QString FChunk;
     qsizetype FPos = 0;
     QString FPushed;
@@ -889,6 +928,10 @@ bool TBibData::LoadFromFile(const QString &Filename)
         return false;
     }
     const bool ok = Load(&f, {});
+    if (FLoadRefused) {
+        FLastError = lorvex::RefusalText(Filename, FLoadFindings);
+        return false;
+    }
     if (!ok)
         FLastError = tr("Cannot read %1: %2").arg(Filename, f.errorString());
     FBibFilename = Filename;
@@ -907,14 +950,41 @@ bool TBibData::LoadFromBytes(const QByteArray &data)
 
 bool TBibData::Load(QIODevice *dev, QByteArrayView data)
 {
+    FLoadRefused = false;
+    FLoadFindings.clear();
+    FLoadWarning.clear();
+    // A refused file leaves nothing behind that a save could write over it.
+    auto refuse = [this](const QStringList &findings) {
+        Clear();
+        UsedEntryTypes = 0;
+        FLoaded = false;
+        FModified = false;
+        FLoadRefused = true;
+        FLoadFindings = findings;
+        FLastError = lorvex::RefusalText(QString(), findings);
+        return false;
+    };
+    // UTF-16 and UTF-32 (known by the byte order mark) are decoded whole here
+    // and read as UTF-8.
+    const lorvex::TWideInput wide = lorvex::ReadWideInput(dev, data);
+    if (!wide.Findings.isEmpty())
+        return refuse(wide.Findings);
+    if (wide.Wide && !wide.ReadFailed) {
+        dev = nullptr;
+        data = wide.Utf8;
+    }
     // UTF-8 first; a file that turns out not to be valid UTF-8 is read again as
     // Windows-1252, from the start.
-    bool readOk = true;
+    bool readOk = !wide.ReadFailed;
+    qint64 nulCount = 0;
+    qint64 firstNul = -1;
+    qint64 badUtf8At = -1;
+    bool lookedUtf8 = false;
     for (const bool utf8 : {true, false}) {
         Clear();
         UsedEntryTypes = 0;
         FKeyIndexValid = true; // the reader fills the index as it goes
-        if (dev && !dev->seek(0)) {
+        if (!readOk || (dev && !dev->seek(0))) {
             readOk = false;
             break;
         }
@@ -922,10 +992,20 @@ bool TBibData::Load(QIODevice *dev, QByteArrayView data)
         TBibReader reader(*this, src);
         reader.run();
         readOk = !src.readFailed();
-        FEncoding = utf8 ? TBibEncoding::Utf8 : TBibEncoding::Windows1252;
+        FEncoding = wide.Wide ? wide.Encoding : utf8 ? TBibEncoding::Utf8 : TBibEncoding::Windows1252;
+        nulCount = src.nulCount();
+        firstNul = src.firstNul();
         if (!src.decodeFailed())
             break;
+        badUtf8At = src.badUtf8At();
+        lookedUtf8 = src.lookedUtf8();
     }
+    if (nulCount > 0)
+        return refuse({lorvex::NulFinding(nulCount, firstNul)});
+    // Read as Windows-1252 every byte comes back as it was, but the letters
+    // written as UTF-8 show as two or three odd characters each.
+    if (lookedUtf8 && FEncoding == TBibEncoding::Windows1252)
+        FLoadWarning = lorvex::MixedUtf8Warning(badUtf8At);
     FLoaded = true;
     FModified = false;
     if (readOk)

@@ -2,14 +2,15 @@
 //
 // The text is encoded piece by piece into a byte buffer of about a megabyte,
 // which is handed on whenever it fills, so a large bibliography is never held
-// twice in memory. Files are replaced through QSaveFile: the old file stays
-// intact until the new one is complete.
+// twice in memory. Files are replaced through TSafeFile: the old file stays
+// intact until the new one is complete, and every write error is reported.
 
 #include "bibdata/BibData.h"
+#include "bibdata/BibFileText.h"
+#include "bibdata/SafeSave.h"
 #include "bibdata/TextCodec.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cstring>
 #include <memory>
@@ -268,8 +269,8 @@ void appendComment(TOut &out, const QString &text)
 
 bool TBibData::FitsEncoding(TBibEncoding enc) const
 {
-    if (enc == TBibEncoding::Utf8)
-        return true;
+    if (enc != TBibEncoding::Windows1252)
+        return true; // every Unicode form holds every character
     using lorvex::codec::FitsWindows1252;
     auto fits = [](const QStringList &l) {
         for (const QString &s : l) {
@@ -356,12 +357,11 @@ QByteArray TBibData::SaveToBytes() const
 {
     const TBibEncoding enc = FitsEncoding(FEncoding) ? FEncoding : TBibEncoding::Utf8;
     QByteArray result;
-    WriteTo(
-        [&result](QByteArrayView bytes) {
-            result.append(bytes);
-            return true;
-        },
-        enc);
+    lorvex::TEncodedSink sink(enc, [&result](QByteArrayView bytes) {
+        result.append(bytes);
+        return true;
+    });
+    WriteTo(sink.Sink(), sink.WriterEncoding());
     return result;
 }
 
@@ -384,20 +384,11 @@ bool TBibData::SaveToFile()
     }
     // A Windows-1252 file that now holds characters 1252 cannot write becomes UTF-8.
     const TBibEncoding enc = FitsEncoding(FEncoding) ? FEncoding : TBibEncoding::Utf8;
-    QSaveFile f(FBibFilename);
-    if (!f.open(QIODevice::WriteOnly)) {
-        FLastError = tr("Cannot write %1: %2").arg(FBibFilename, f.errorString());
-        return false;
-    }
-    const bool written = WriteTo(
-        [&f](QByteArrayView bytes) { return f.write(bytes.data(), bytes.size()) == bytes.size(); }, enc);
-    if (!written) {
-        FLastError = tr("Cannot write %1: %2").arg(FBibFilename, f.errorString());
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        FLastError = tr("Cannot write %1: %2").arg(FBibFilename, f.errorString());
+    lorvex::TSafeFile f(FBibFilename);
+    lorvex::TEncodedSink sink(enc, [&f](QByteArrayView bytes) { return f.Write(bytes); });
+    if (!f.Open() || !WriteTo(sink.Sink(), sink.WriterEncoding()) || !f.Commit()) {
+        FLastError = f.ErrorString();
+        f.Cancel();
         return false;
     }
     FEncoding = enc;

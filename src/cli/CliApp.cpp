@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "bibdata/BibCheck.h"
 #include "bibdata/BibData.h"
 
 #include <QFileInfo>
@@ -10,7 +11,9 @@ const char *const UsageText = "usage: lorvex-cli check FILE\n"
                               "       lorvex-cli format IN [-o OUT]\n"
                               "\n"
                               "  check   print the counts of entries, string macros, comments and load\n"
-                              "          errors, then one line per duplicate key\n"
+                              "          errors, then one line per duplicate key; exit 1 when FILE is\n"
+                              "          no bibliography that reads without loss (NUL bytes, text not\n"
+                              "          in its encoding, blocks that are never closed)\n"
                               "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n";
 
 int Usage(QTextStream &err, const QString &problem)
@@ -74,7 +77,18 @@ bool ParseOperands(const QStringList &args, bool allowOutput, TCliCall &call, QS
     return true;
 }
 
-// Loads `path` into `bib`; on failure writes one error line and returns false.
+// One line naming the file, then one line per finding.
+int FailWithFindings(QTextStream &err, const QString &path, const QStringList &findings)
+{
+    err << "lorvex-cli: " << path << " is not a bibliography Lorvex can read without loss:\n";
+    for (const QString &f : findings)
+        err << "  " << f << '\n';
+    err.flush();
+    return ceFailure;
+}
+
+// Loads `path` into `bib`; on failure writes the error (one line, or the
+// findings that made the reader refuse the file) and returns false.
 bool Load(TBibData &bib, const QString &path, QTextStream &err)
 {
     const QFileInfo info(path);
@@ -87,6 +101,10 @@ bool Load(TBibData &bib, const QString &path, QTextStream &err)
         return false;
     }
     if (!bib.LoadFromFile(info.absoluteFilePath())) {
+        if (bib.LoadRefused()) {
+            FailWithFindings(err, path, bib.LoadFindings());
+            return false;
+        }
         const QString why = bib.LastError().isEmpty() ? QStringLiteral("read failed") : bib.LastError();
         Fail(err, QStringLiteral("cannot read %1: %2").arg(path, why));
         return false;
@@ -102,7 +120,8 @@ int Check(const QStringList &args, QTextStream &out, QTextStream &err)
         return Usage(err, problem);
 
     TBibData bib(CliProgramNote(), true);
-    if (!Load(bib, call.Files.first(), err))
+    const QString path = call.Files.first();
+    if (!Load(bib, path, err))
         return ceFailure;
 
     out << bib.ItemCount() << " entries, " << bib.BibStrings().size() << " string macros, "
@@ -114,6 +133,16 @@ int Check(const QStringList &args, QTextStream &out, QTextStream &err)
             << e.Index2 + 1 << ")\n";
     }
     out.flush();
+    QStringList findings;
+    QString error;
+    if (!lorvex::OpenBlockFindings(QFileInfo(path).absoluteFilePath(), bib.Encoding(), findings, error))
+        return Fail(err, error);
+    if (!findings.isEmpty())
+        return FailWithFindings(err, path, findings);
+    if (!bib.LoadWarning().isEmpty()) {
+        err << "lorvex-cli: note: " << bib.LoadWarning() << '\n';
+        err.flush();
+    }
     return ceOk;
 }
 
@@ -134,8 +163,10 @@ int Format(const QStringList &args, QTextStream &err)
     if (targetInfo.isDir())
         return Fail(err, QStringLiteral("cannot write %1: is a folder").arg(target));
     if (!bib.SaveToFile(targetInfo.absoluteFilePath())) {
-        const QString why = bib.LastError().isEmpty() ? QStringLiteral("write failed") : bib.LastError();
-        return Fail(err, QStringLiteral("cannot write %1: %2").arg(target, why));
+        // The error names the file and the reason.
+        const QString why =
+            bib.LastError().isEmpty() ? QStringLiteral("cannot write %1").arg(target) : bib.LastError();
+        return Fail(err, why);
     }
     return ceOk;
 }
