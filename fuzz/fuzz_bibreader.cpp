@@ -121,8 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString note = QStringLiteral("% This file was last modified with Lorvex");
 
     TBibData first(note, true);
-    if (!first.LoadFromFile(in))
+    if (!first.LoadFromFile(in)) {
+        if (first.LoadRefused()) // binary or undecodable input is refused, never read
+            return 0;
         Fail("an existing file must load", in, first.LastError());
+    }
     QStringList snap1 = Snapshot(first);
     if (!first.SaveToFile(out1))
         Fail("save must succeed", out1, first.LastError());

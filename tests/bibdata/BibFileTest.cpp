@@ -170,7 +170,11 @@ TEST(BibReader, BadInputDoesNotBreakTheReader)
         garbage.append(char((i * 7919) % 256));
     QByteArray longLine(5 * 1024 * 1024, 'x');
     longLine.prepend("@article{k,\n  title = {");
+    // Without its NUL bytes the garbage is text, however odd, and must be read.
+    QByteArray noNul = garbage;
+    noNul.replace('\0', '\x01');
     const QByteArray inputs[] = {garbage,
+                                 noNul,
                                  longLine,
                                  QByteArray("@"),
                                  QByteArray("@article{"),
@@ -180,7 +184,8 @@ TEST(BibReader, BadInputDoesNotBreakTheReader)
                                  QByteArray("}}}\n{{{\n\"\n")};
     for (const QByteArray &in : inputs) {
         TBibData bd(kNote, false);
-        EXPECT_TRUE(bd.LoadFromBytes(in));
+        // Binary input (NUL bytes) is refused rather than read into a bibliography.
+        EXPECT_EQ(bd.LoadFromBytes(in), !in.contains('\0'));
         TBibData again(kNote, false);
         EXPECT_TRUE(again.LoadFromBytes(bd.SaveToBytes()));
     }
