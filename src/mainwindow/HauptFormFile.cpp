@@ -96,6 +96,8 @@ void THauptForm::LoadBibFile(const QString &FileName)
     UpdateMarkedCount();
     if (!BibRep->LoadErrors.empty())
         LoadErrorDialog->ShowErrors(*BibRep);
+    if (Loaded && !BibRep->LoadWarning().isEmpty())
+        Prompter().ShowInfo(BibRep->LoadWarning(), FileName);
 }
 
 bool THauptForm::CloseBibFile()
