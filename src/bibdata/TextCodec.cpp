@@ -32,7 +32,7 @@ void AppendWindows1252(QString &out, QByteArrayView bytes)
     QChar *o = out.data() + base;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        o[i] = (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        o[i] = (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) ? QChar(kHigh[b - 0x80]) : QChar(char16_t(b));
     }
 }
 

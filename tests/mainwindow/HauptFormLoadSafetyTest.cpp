@@ -4,6 +4,8 @@
 
 #include "FormFixture.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 using TP = TScriptedPrompter;
