@@ -9,6 +9,11 @@ bool SameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool ContainsText(QStringView text, QStringView part)
+{
+    return !part.isEmpty() && text.contains(part, Qt::CaseInsensitive);
+}
+
 QString FoldCase(const QString &s)
 {
     return s.toCaseFolded();

@@ -10,6 +10,10 @@ namespace lorvex {
 // Equal ignoring letter case (Unicode case folding).
 bool SameText(const QString &a, const QString &b);
 
+// True when `part` occurs in `text` ignoring letter case by the rule of SameText. An empty part
+// occurs nowhere: a search for nothing finds nothing.
+bool ContainsText(QStringView text, QStringView part);
+
 // The case-folded form used as a hash key for case-insensitive look-ups.
 QString FoldCase(const QString &s);
 

@@ -1,17 +1,21 @@
 #include "cli/CliApp.h"
 
 #include "bibdata/BibData.h"
+#include "cli/CliSelect.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const char *const UsageText = "usage: lorvex-cli check FILE\n"
-                              "       lorvex-cli format IN [-o OUT]\n"
-                              "\n"
-                              "  check   print the counts of entries, string macros, comments and load\n"
-                              "          errors, then one line per duplicate key\n"
-                              "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n";
+const char *const UsageText =
+    "usage: lorvex-cli check FILE\n"
+    "       lorvex-cli format IN [-o OUT]\n"
+    "       lorvex-cli select IN [--types T,..] --where F,REL,MASK [--and|--or F,REL,MASK].. [-o OUT]\n"
+    "\n"
+    "  check   print the counts of entries, string macros, comments and load\n"
+    "          errors, then one line per duplicate key\n"
+    "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n"
+    "  select  write the entries of IN matching the conditions to OUT or standard output\n";
 
 int Usage(QTextStream &err, const QString &problem)
 {
@@ -163,5 +167,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
         return Check(rest, out, err);
     if (command == QLatin1String("format"))
         return Format(rest, err);
+    if (command == QLatin1String("select"))
+        return CliSelect(rest, out, err);
     return Usage(err, QStringLiteral("unknown command %1").arg(command));
 }
