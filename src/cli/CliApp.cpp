@@ -7,15 +7,16 @@
 
 namespace {
 
-const char *const UsageText =
-    "usage: lorvex-cli check FILE\n"
-    "       lorvex-cli format IN [-o OUT]\n"
-    "       lorvex-cli select IN [--types T,..] --where F,REL,MASK [--and|--or F,REL,MASK].. [-o OUT]\n"
-    "\n"
-    "  check   print the counts of entries, string macros, comments and load\n"
-    "          errors, then one line per duplicate key\n"
-    "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n"
-    "  select  write the entries of IN matching the conditions to OUT or standard output\n";
+const char *const UsageText = "usage: lorvex-cli check FILE\n"
+                              "       lorvex-cli format IN [-o OUT]\n"
+                              "       lorvex-cli select IN [--types T,..] --where COND\n"
+                              "                        [--and|--or COND].. [-o OUT]\n"
+                              "\n"
+                              "  check   print the counts of entries, string macros, comments and load\n"
+                              "          errors, then one line per duplicate key\n"
+                              "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n"
+                              "  select  write the entries of IN that match to OUT or standard output;\n"
+                              "          COND is FIELD,contains,MASK or FIELD,contains not,MASK\n";
 
 int Usage(QTextStream &err, const QString &problem)
 {
