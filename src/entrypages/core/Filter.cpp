@@ -41,17 +41,25 @@ bool TFilter::Matches(const TBibData &bib, const TBibItem &item) const
 }
 
 TFilterMatcher::TFilterMatcher(const TFilter &filter, const TBibData &bib)
-    : FBib(bib), FTypes(filter.EntryTypes), FItems(filter.Items)
+    : FBib(bib), FTypes(filter.EntryTypes)
 {
+    FConditions.reserve(filter.Items.size());
+    for (const TFilterItem &item : filter.Items) {
+        FConditions.push_back(TCondition{lorvex::TTextFinder(item.FieldName), lorvex::TTextFinder(item.Mask),
+                                         item.Mask.isEmpty(), item.Negate, item.Operator});
+    }
 }
 
-QString TFilterMatcher::DisplayValue(const TBibItem &item, const QString &fieldName)
+QStringView TFilterMatcher::DisplayValue(const TBibItem &item, const TCondition &cond)
 {
-    const int i = item.FieldIndex(fieldName);
-    if (i < 0)
-        return QString();
-    const QString &stored = item.Fields[size_t(i)].Value.Contents();
-    if (!stored.startsWith(QLatin1Char('#')))
+    // The first field of that name, as the entry's own look-up finds it.
+    const auto field = std::find_if(item.Fields.begin(), item.Fields.end(), [&cond](const TBibFieldEntry &f) {
+        return cond.FieldName.Equals(f.Name);
+    });
+    if (field == item.Fields.end())
+        return {};
+    const QString &stored = field->Value.Contents();
+    if (stored.isEmpty() || stored.front() != QLatin1Char('#'))
         return stored;
     // Bare values repeat a lot (years, months, journal macros): resolve each distinct one once
     // per walk instead of scanning the macro list for every entry.
@@ -61,25 +69,24 @@ QString TFilterMatcher::DisplayValue(const TBibItem &item, const QString &fieldN
     return it.value();
 }
 
+bool TFilterMatcher::Holds(const TBibItem &item, const TCondition &cond)
+{
+    // An empty mask is contained in nothing; skip the field look-up for it.
+    const bool c = !cond.EmptyMask && cond.Mask.In(DisplayValue(item, cond));
+    return c != cond.Negate;
+}
+
 bool TFilterMatcher::Matches(const TBibItem &item)
 {
-    if (!hasEntryType(FTypes, item.EntryType) || FItems.empty())
+    if (!hasEntryType(FTypes, item.EntryType) || FConditions.empty())
         return false;
-    bool result = false;
-    bool first = true;
-    // Strictly left to right, no precedence: A or B and C is (A or B) and C.
-    for (const TFilterItem &cond : FItems) {
-        // An empty mask never holds; skip the field look-up for it.
-        const bool c =
-            !cond.Mask.isEmpty() && lorvex::ContainsText(DisplayValue(item, cond.FieldName), cond.Mask);
-        const bool value = c != cond.Negate;
-        if (first)
-            result = value;
-        else if (cond.Operator == foAnd)
-            result = value && result;
-        else
-            result = value || result;
-        first = false;
+    // Strictly left to right, no precedence: A or B and C is (A or B) and C. A condition that
+    // cannot change the result so far (And after false, Or after true) is not tested.
+    bool result = Holds(item, FConditions.front());
+    for (size_t i = 1; i < FConditions.size(); ++i) {
+        const TCondition &cond = FConditions[i];
+        if ((cond.Operator == foAnd) == result)
+            result = Holds(item, cond);
     }
     return result;
 }

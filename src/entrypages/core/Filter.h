@@ -5,6 +5,7 @@
 // use the one matching rule here.
 
 #include "bibdata/BibTypes.h"
+#include "bibdata/TextCompare.h"
 
 #include <QHash>
 #include <QString>
@@ -83,11 +84,20 @@ public:
     bool Matches(int entryIndex);
 
 private:
-    QString DisplayValue(const TBibItem &item, const QString &fieldName);
+    struct TCondition
+    {
+        lorvex::TTextFinder FieldName;
+        lorvex::TTextFinder Mask;
+        bool EmptyMask;
+        bool Negate;
+        TFilterOperator Operator;
+    };
+    bool Holds(const TBibItem &item, const TCondition &cond);
+    QStringView DisplayValue(const TBibItem &item, const TCondition &cond);
 
     const TBibData &FBib;
     TEntryTypes FTypes;
-    std::vector<TFilterItem> FItems;
+    std::vector<TCondition> FConditions;
     QHash<QString, QString> FResolved; // bare value as stored -> value with macros resolved
 };
 
