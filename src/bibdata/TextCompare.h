@@ -10,6 +10,28 @@ namespace lorvex {
 // Equal ignoring letter case (Unicode case folding).
 bool SameText(const QString &a, const QString &b);
 
+// True when `part` occurs in `text` ignoring letter case by the rule of SameText. An empty part
+// occurs nowhere: a search for nothing finds nothing.
+bool ContainsText(QStringView text, QStringView part);
+
+// ContainsText and SameText prepared for one part held against many texts (a filter run over
+// every entry): the part is case-folded once, and each text is folded as it is scanned, without
+// copies.
+class TTextFinder
+{
+public:
+    explicit TTextFinder(QStringView part);
+    // ContainsText(text, part)
+    bool In(QStringView text) const;
+    // SameText(text, part)
+    bool Equals(QStringView text) const;
+
+private:
+    QString FPart;
+    QString FFolded;      // FPart folded one UTF-16 unit at a time
+    bool FBmpOnly = true; // FPart has no surrogates: unit-wise folding then equals Qt's rule
+};
+
 // The case-folded form used as a hash key for case-insensitive look-ups.
 QString FoldCase(const QString &s);
 
