@@ -17,7 +17,11 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer: all tests (build/asan)"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
-./scripts/build.sh build/asan RelWithDebInfo -DLORVEX_SANITIZE=ON -DLORVEX_BUILD_BENCH=OFF
+# -O1 with line tables only: reports keep file and line, and the two instrumented
+# builds compile in about two thirds of the time -O2 -g takes (they dominate a CI
+# run with a cold compiler cache).
+opt=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+./scripts/build.sh build/asan RelWithDebInfo "${opt[@]}" -DLORVEX_SANITIZE=ON -DLORVEX_BUILD_BENCH=OFF
 (cd build/asan && ctest --output-on-failure --parallel "$jobs" --timeout 900)
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
@@ -27,7 +31,7 @@ if [ ${#suites[@]} -eq 0 ]; then
   echo "no thread tests yet"
   exit 0
 fi
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVEX_TSAN=ON -DLORVEX_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build/tsan -G Ninja "${opt[@]}" -DLORVEX_TSAN=ON -DLORVEX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan --parallel "$jobs" --target "${suites[@]/#/tests_}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 (cd build/tsan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -R Thread)
