@@ -2,24 +2,30 @@
 
 #include "bibdata/BibCheck.h"
 #include "bibdata/BibData.h"
+#include "cli/CliConvert.h"
 #include "cli/CliSelect.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const char *const UsageText = "usage: lorvex-cli check FILE\n"
-                              "       lorvex-cli format IN [-o OUT]\n"
-                              "       lorvex-cli select IN [--types T,..] --where COND\n"
-                              "                        [--and|--or COND].. [-o OUT]\n"
-                              "\n"
-                              "  check   print the counts of entries, string macros, comments and load\n"
-                              "          errors, then one line per duplicate key; exit 1 when FILE is\n"
-                              "          no bibliography that reads without loss (NUL bytes, text not\n"
-                              "          in its encoding, blocks that are never closed)\n"
-                              "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n"
-                              "  select  write the entries of IN that match to OUT or standard output;\n"
-                              "          COND is FIELD,contains,MASK or FIELD,contains not,MASK\n";
+const char *const UsageText =
+    "usage: lorvex-cli check FILE\n"
+    "       lorvex-cli format IN [-o OUT]\n"
+    "       lorvex-cli select IN [--types T,..] --where COND\n"
+    "                        [--and|--or COND].. [-o OUT]\n"
+    "       lorvex-cli convert IN --template T.bct [--replacements R.txt] [--key K ...]\n"
+    "                  [--year Y] [--entries-only] [-o OUT]\n"
+    "\n"
+    "  check   print the counts of entries, string macros, comments and load\n"
+    "          errors, then one line per duplicate key; exit 1 when FILE is\n"
+    "          no bibliography that reads without loss (NUL bytes, text not\n"
+    "          in its encoding, blocks that are never closed)\n"
+    "  format  rewrite IN in Lorvex's layout, to OUT or safely in place\n"
+    "  select  write the entries of IN that match to OUT or standard output;\n"
+    "          COND is FIELD,contains,MASK or FIELD,contains not,MASK\n"
+    "  convert write the entries of IN (all, or those named by --key) through a\n"
+    "          conversion template, to OUT or to standard output\n";
 
 int Usage(QTextStream &err, const QString &problem)
 {
@@ -201,5 +207,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
         return Format(rest, err);
     if (command == QLatin1String("select"))
         return CliSelect(rest, out, err);
+    if (command == QLatin1String("convert"))
+        return RunConvert(rest, out, err);
     return Usage(err, QStringLiteral("unknown command %1").arg(command));
 }
