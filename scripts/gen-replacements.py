@@ -50,8 +50,13 @@ def entity(ch):
 
 
 def rtf_escape(ch):
-    n = ord(ch)
-    return '\\u%d?' % (n if n < 32768 else n - 65536)
+    """A letter of the document's code page as a hex escape, any other as a braced \\u escape
+    (some readers skip more than the "?" after an unbraced one)."""
+    try:
+        return "\\'%02x" % ch.encode('cp1252')[0]
+    except UnicodeEncodeError:
+        n = ord(ch)
+        return '{\\u%d?}' % (n if n < 32768 else n - 65536)
 
 
 def rtf_tex(form):
@@ -97,9 +102,10 @@ def rtf():
     write('rtf-replacements.txt', [
         ' RTF replacements, applied in this order to every value written:',
         ' backslashes and braces are escaped first, so a value cannot break the document;',
-        ' TeX accents and letters (in their escaped spelling) become \\u escapes; escaped TeX',
-        ' braces stay braces (\\\'7b, \\\'7d), grouping braces are dropped; letters beyond ASCII',
-        ' become \\u escapes; dashes and TeX quotes too; ~ becomes a non-breaking space.',
+        ' TeX accents and letters (in their escaped spelling) become escapes: \\\'xx for the',
+        ' letters of code page 1252, {\\uN?} for others; escaped TeX braces stay braces',
+        ' (\\\'7b, \\\'7d), grouping braces are dropped; letters beyond ASCII become escapes;',
+        ' dashes and TeX quotes too; ~ becomes a non-breaking space.',
         ' A line that begins with | is a comment.'], pairs)
 
 

@@ -1,9 +1,9 @@
 #include "cli/CliConvert.h"
 
 #include "bibdata/BibData.h"
+#include "bibdata/SafeSave.h"
 #include "cli/CliApp.h"
 #include "exchange/core/Convert.h"
-#include "exchange/core/TextFile.h"
 
 #include <QFileInfo>
 
@@ -144,16 +144,16 @@ int RunConvert(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     int count = 0;
-    const QString text = ConvertEntries(bib, tpl, call.Options, count);
+    const QByteArray data = ConvertEntriesUtf8(bib, tpl, call.Options, count);
     if (count == 0)
         return Problem(err, QStringLiteral("no matching entries found"), ceFailure);
     if (call.Output.isEmpty()) {
-        out << text;
+        out << QString::fromUtf8(data);
         out.flush();
         return ceOk;
     }
     QString error;
-    if (!lorvex::textfile::Write(QFileInfo(call.Output).absoluteFilePath(), text, error))
+    if (!lorvex::SaveWhole(QFileInfo(call.Output).absoluteFilePath(), data, error))
         return Problem(err, QStringLiteral("cannot write %1: %2").arg(call.Output, error), ceFailure);
     err << count << " entries converted\n";
     err.flush();

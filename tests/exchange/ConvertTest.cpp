@@ -266,7 +266,7 @@ TEST(ShippedTemplates, SmallFixturePerFormat)
 
 namespace {
 // Values that would break a document if written as they stand.
-const QByteArray kNasty = "@article{n1, author = {A \"B\" <C> & D and E{\\'e} F}, title = {{x}{y} \\{z\\} "
+const QByteArray kNasty = "@article{n1, author = {A \"B\" <C> & D and E{\\'e} F and {\\L}{\\'o}d{\\'z}}, title = {{x}{y} \\{z\\} "
                           "a\\\\b \\& \"q\" $m(1)$ -- {\\\"{o}} ß € 日本}, journal = {J & K, \"L\"}, "
                           "volume = {1}, pages = {2--3}, year = 2020, doi = {10.1/a\"b<c>&d}}\n"
                           "@book{n2, editor = {Ed,, Itor}, title = {Plain}, publisher = {P}, year = {1990}}\n"
@@ -337,7 +337,7 @@ TEST(ShippedTemplates, CsvParsesBackToTheValues)
                                  [](const QStringList &r) { return r[9].startsWith(u"10.1/"_s); });
     ASSERT_NE(n1, rows.end());
     EXPECT_EQ((*n1)[9], u"10.1/a\"b<c>&d"_s);
-    EXPECT_EQ((*n1)[0], u"A \"B\" <C> & D, E\u00e9 F"_s);
+    EXPECT_EQ((*n1)[0], u"A \"B\" <C> & D, E\u00e9 F, \u0141\u00f3d\u017a"_s);
     EXPECT_EQ((*n1)[1], u"xy {z} a\\\\b & \"q\" $m(1)$ \u2013 \u00f6 \u00df \u20ac \u65e5\u672c"_s);
     EXPECT_EQ((*n1)[2], u"J & K, \"L\""_s);
 }
@@ -365,11 +365,13 @@ TEST(ShippedTemplates, RtfIsBalancedAndAscii)
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_TRUE(rtf.contains(u"\\u233?"_s) && rtf.contains(u"\\u246?"_s) && rtf.contains(u"\\u8364?"_s));
+    // Code-page letters as hex escapes, others as braced Unicode escapes.
+    EXPECT_TRUE(rtf.contains(u"E\\'e9 F"_s) && rtf.contains(u"\\'f6"_s) && rtf.contains(u"\\'80"_s));
     EXPECT_TRUE(rtf.contains(u"\\'7bz\\'7d"_s)) << "escaped TeX braces stay braces";
     // Letters beyond the lists' range stay as they are (here: Japanese).
     QString rest = rtf;
     rest.remove(u"\u65e5\u672c"_s);
     for (const QChar c : rest)
         ASSERT_LT(c.unicode(), 128) << "non-ASCII left: " << QString(c).toStdString();
+    EXPECT_TRUE(rtf.contains(u"{\\u321?}\\'f3d{\\u378?}"_s));
 }

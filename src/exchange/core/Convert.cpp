@@ -81,17 +81,15 @@ std::vector<int> TakenEntries(const TBibData &Bib, const TTemplate &Template, co
     return order;
 }
 
-QString ConvertEntries(const TBibData &Bib, const TTemplate &Template, const TConvertOptions &Options,
-                       int &Count)
-{
-    const std::vector<int> order = TakenEntries(Bib, Template, Options);
-    Count = int(order.size());
-    if (order.empty())
-        return QString();
+namespace {
 
+// Writes the document in pieces: Flush gets the text written so far whenever it grew past a
+// piece's size, and once more at the end.
+void WriteDocument(const TBibData &Bib, const TTemplate &Template, const TConvertOptions &Options,
+                   const std::vector<int> &order, QString &out, const std::function<void(QString &)> &Flush)
+{
+    constexpr qsizetype piece = 1 << 16;
     const TTemplateExpander expander(Template);
-    QString out;
-    out.reserve(qsizetype(order.size()) * 256);
     if (!Options.OnlyEntries)
         Template.WriteSection(out, tsHeader);
 
@@ -117,11 +115,43 @@ QString ConvertEntries(const TBibData &Bib, const TTemplate &Template, const TCo
         expander.WriteSection(out, tsItem, item, &Bib);
         if (groupOpen && k + 1 == order.size())
             expander.WriteSection(out, tsEndGroup, item, &Bib);
+        if (out.size() > piece)
+            Flush(out);
     }
 
     if (!Options.OnlyEntries)
         Template.WriteSection(out, tsTrailer);
+    Flush(out);
+}
+
+} // namespace
+
+QString ConvertEntries(const TBibData &Bib, const TTemplate &Template, const TConvertOptions &Options,
+                       int &Count)
+{
+    const std::vector<int> order = TakenEntries(Bib, Template, Options);
+    Count = int(order.size());
+    QString out;
+    if (!order.empty())
+        WriteDocument(Bib, Template, Options, order, out, [](QString &) {});
     return out;
+}
+
+QByteArray ConvertEntriesUtf8(const TBibData &Bib, const TTemplate &Template, const TConvertOptions &Options,
+                              int &Count)
+{
+    const std::vector<int> order = TakenEntries(Bib, Template, Options);
+    Count = int(order.size());
+    QByteArray bytes;
+    if (order.empty())
+        return bytes;
+    QString out;
+    out.reserve((1 << 16) + 4096);
+    WriteDocument(Bib, Template, Options, order, out, [&bytes](QString &text) {
+        bytes += text.toUtf8();
+        text.resize(0);
+    });
+    return bytes;
 }
 
 QString MakeOutputName(const QString &BibFileName, const QString &TemplateFileName, TConvertFormat Format)

@@ -2,7 +2,10 @@
 
 #include "exchange/core/ConvertTemplate.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 #include <vector>
 
@@ -48,6 +51,10 @@ std::vector<int> TakenEntries(const TBibData &Bib, const TTemplate &Template, co
 // 0 the result is empty and nothing should be written.
 QString ConvertEntries(const TBibData &Bib, const TTemplate &Template, const TConvertOptions &Options,
                        int &Count);
+
+// The same document as UTF-8, encoded piece by piece (a large document never exists twice).
+QByteArray ConvertEntriesUtf8(const TBibData &Bib, const TTemplate &Template, const TConvertOptions &Options,
+                              int &Count);
 
 // The proposed output file name: the bibliography's name without extension, "-", the
 // template's name without extension, "." and the format's extension.

@@ -22,44 +22,44 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-');
 }
 
-quint64 charMask(QStringView s)
-{
-    quint64 m = 0;
-    for (const QChar c : s)
-        m |= quint64(1) << (c.unicode() & 63);
-    return m;
-}
-
 struct TPlaceholderArgs
 {
-    QString Prefix;
-    QString Suffix;
+    // Views into the template line, or into the buffers when a doubled quote had to be folded.
+    QStringView Prefix;
+    QStringView Suffix;
+    QString PrefixBuffer;
+    QString SuffixBuffer;
 };
 
 // Reads one part (prefix or suffix) starting at i; stops at one of the terminators, which is
 // left at i. False when the text ends first.
-bool readPart(QStringView line, qsizetype &i, QString &part, QStringView terminators)
+bool readPart(QStringView line, qsizetype &i, QStringView &part, QString &buffer, QStringView terminators)
 {
     const qsizetype n = line.size();
     while (i < n && isBlank(line[i]))
         ++i;
     if (i < n && line[i] == QLatin1Char('\'')) {
-        ++i;
+        const qsizetype start = ++i;
+        bool folded = false;
         for (;;) {
             if (i >= n)
                 return false;
-            const QChar c = line[i];
-            if (c == QLatin1Char('\'')) {
+            if (line[i] == QLatin1Char('\'')) {
                 if (i + 1 < n && line[i + 1] == QLatin1Char('\'')) {
-                    part += c;
+                    folded = true;
                     i += 2;
                     continue;
                 }
-                ++i;
                 break;
             }
-            part += c;
             ++i;
+        }
+        part = line.mid(start, i - start);
+        ++i; // the closing quote
+        if (folded) {
+            buffer = part.toString();
+            buffer.replace(QLatin1String("''"), QLatin1String("'"));
+            part = buffer;
         }
         // Anything between the closing quote and the terminator is dropped.
         while (i < n && !terminators.contains(line[i]))
@@ -69,7 +69,7 @@ bool readPart(QStringView line, qsizetype &i, QString &part, QStringView termina
     const qsizetype start = i;
     while (i < n && !terminators.contains(line[i]))
         ++i;
-    part = line.mid(start, i - start).toString();
+    part = line.mid(start, i - start);
     return i < n;
 }
 
@@ -78,12 +78,12 @@ bool readPart(QStringView line, qsizetype &i, QString &part, QStringView termina
 qsizetype parseArgs(QStringView line, qsizetype open, TPlaceholderArgs &args)
 {
     qsizetype i = open + 1;
-    if (!readPart(line, i, args.Prefix, u",)"))
+    if (!readPart(line, i, args.Prefix, args.PrefixBuffer, u",)"))
         return -1;
     if (line[i] == QLatin1Char(')'))
         return i;
     ++i; // the ","
-    if (!readPart(line, i, args.Suffix, u")"))
+    if (!readPart(line, i, args.Suffix, args.SuffixBuffer, u")"))
         return -1;
     return i;
 }
@@ -203,9 +203,40 @@ void TTemplate::WriteSection(QString &Out, int Section, const TBibItem &Item, co
 
 TTemplateExpander::TTemplateExpander(const TTemplate &ATemplate) : FTemplate(ATemplate)
 {
-    FMasks.reserve(ATemplate.ReplList.size());
-    for (const TDoubleString &p : ATemplate.ReplList)
-        FMasks.emplace_back(charMask(p.String1), charMask(p.String2));
+    FKeys.reserve(ATemplate.ReplList.size());
+    for (const TDoubleString &p : ATemplate.ReplList) {
+        const QString &w = p.String1;
+        if (w.isEmpty()) {
+            FKeys.emplace_back(0, 0);
+            continue;
+        }
+        const qsizetype n = w.size();
+        FKeys.emplace_back(Gram(w[0].unicode(), n > 1 ? w[1].unicode() : 0),
+                           n > 1 ? Gram(w[n - 2].unicode(), w[n - 1].unicode()) : Gram(w[0].unicode(), 0));
+        const char16_t c = w[0].unicode();
+        if (c < 128)
+            FStarts[c >> 6] |= quint64(1) << (c & 63);
+        else
+            FNonAsciiStarts = true;
+    }
+}
+
+unsigned TTemplateExpander::Gram(char16_t a, char16_t b)
+{
+    // b == 0 stands for "a alone".
+    return ((unsigned(a) * 0x9E3779B1u) ^ (unsigned(b + 1) * 0x85EBCA77u)) >> 20;
+}
+
+void TTemplateExpander::FillGrams(QStringView Value, TGramSet &Set)
+{
+    Set.fill(0);
+    auto add = [&Set](unsigned g) { Set[g >> 6] |= quint64(1) << (g & 63); };
+    for (qsizetype i = 0; i < Value.size(); ++i) {
+        const char16_t c = Value[i].unicode();
+        add(Gram(c, 0));
+        if (i + 1 < Value.size())
+            add(Gram(c, Value[i + 1].unicode()));
+    }
 }
 
 void TTemplateExpander::WriteSection(QString &Out, int Section, const TBibItem &Item,
@@ -220,17 +251,30 @@ void TTemplateExpander::WriteSection(QString &Out, int Section, const TBibItem &
 
 QString TTemplateExpander::Replaced(const QString &Value) const
 {
+    bool anyStart = false;
+    for (const QChar ch : Value) {
+        const char16_t c = ch.unicode();
+        if (c < 128 ? (FStarts[c >> 6] >> (c & 63)) & 1 : FNonAsciiStarts) {
+            anyStart = true;
+            break;
+        }
+    }
+    if (!anyStart)
+        return Value;
+
     QString v = Value;
-    quint64 have = charMask(v);
+    TGramSet grams;
+    FillGrams(v, grams);
     const TReplList &pairs = FTemplate.ReplList;
     for (size_t i = 0; i < pairs.size(); ++i) {
-        const auto &[need, gives] = FMasks[i];
-        if ((need & ~have) != 0 || pairs[i].String1.isEmpty())
+        const auto [first, last] = FKeys[i];
+        if (!((grams[first >> 6] >> (first & 63)) & 1) || !((grams[last >> 6] >> (last & 63)) & 1) ||
+            pairs[i].String1.isEmpty())
             continue;
         if (!v.contains(pairs[i].String1))
             continue;
         v.replace(pairs[i].String1, pairs[i].String2);
-        have |= gives;
+        FillGrams(v, grams);
     }
     return v;
 }
@@ -294,7 +338,7 @@ void TTemplateExpander::ExpandLine(QString &Out, const QString &Line, const TBib
         if (args.Prefix == QLatin1String("#")) {
             // Continuation lines start under the "$" of the placeholder.
             const qsizetype column = Out.size() - (Out.lastIndexOf(QLatin1Char('\n')) + 1);
-            Out += WrapValue(value, args.Suffix, int(column));
+            Out += WrapValue(value, args.Suffix.toString(), int(column));
         } else {
             Out += args.Prefix;
             Out += value;

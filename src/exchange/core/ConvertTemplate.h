@@ -97,10 +97,18 @@ public:
     QString Replaced(const QString &Value) const;
 
 private:
+    // Letters and pairs of neighbouring letters are hashed into a set of 4096 bits; a pair
+    // whose first or last one or two letters are not in a value's set cannot match it and is skipped
+    // without a search. Most values hold no letter that starts any pair and skip them all.
+    using TGramSet = std::array<quint64, 64>;
+    static unsigned Gram(char16_t a, char16_t b);
+    static void FillGrams(QStringView Value, TGramSet &Set);
+
     const TTemplate &FTemplate;
-    // Per pair: a 64-bit sketch of the characters of String1 and of String2. A pair whose
-    // String1 has a character the value lacks cannot match and is skipped.
-    std::vector<std::pair<quint64, quint64>> FMasks;
+    // Per pair: the grams of String1's first and of its last one or two letters.
+    std::vector<std::pair<unsigned, unsigned>> FKeys;
+    std::array<quint64, 2> FStarts{}; // ASCII letters that start a pair
+    bool FNonAsciiStarts = false;     // some pair starts with a letter beyond ASCII
 };
 
 // The value of a field as it means: the storage mark of a bare value dropped, macro

@@ -1,6 +1,6 @@
 #include "exchange/core/Converter.h"
 
-#include "exchange/core/TextFile.h"
+#include "bibdata/SafeSave.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -172,8 +172,8 @@ QString TConverter::OutputPath() const
 bool TConverter::Convert(TConvertFormat F, const TBibData &Bib, const TConvertOptions &Options, int &Count,
                          QString &Error)
 {
-    const QString text = ConvertEntries(Bib, Template(F), Options, Count);
+    const QByteArray data = ConvertEntriesUtf8(Bib, Template(F), Options, Count);
     if (Count == 0)
         return true;
-    return lorvex::textfile::Write(OutputPath(), text, Error);
+    return lorvex::SaveWhole(OutputPath(), data, Error);
 }
