@@ -39,11 +39,10 @@ const TTemplate &HtmlTemplate()
     return tpl;
 }
 
-void BM_ConvertHtml(benchmark::State &state)
+void Convert(benchmark::State &state, const TTemplate &tpl)
 {
     const int entries = int(state.range(0));
     const TBibData &bib = Generated(entries);
-    const TTemplate &tpl = HtmlTemplate();
     qsizetype bytes = 0;
     for (auto _ : state) {
         int count = 0;
@@ -57,7 +56,23 @@ void BM_ConvertHtml(benchmark::State &state)
     state.counters["entries/s"] =
         benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ConvertHtml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ConvertHtml(benchmark::State &state)
+{
+    Convert(state, HtmlTemplate());
+}
+BENCHMARK(BM_ConvertHtml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same template without its replacement pairs: the share of the replacements.
+void BM_ConvertHtmlNoPairs(benchmark::State &state)
+{
+    static const TTemplate plain = [] {
+        TTemplate t = HtmlTemplate();
+        t.ReplList.clear();
+        return t;
+    }();
+    Convert(state, plain);
+}
+BENCHMARK(BM_ConvertHtmlNoPairs)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -213,11 +213,8 @@ TTemplateExpander::TTemplateExpander(const TTemplate &ATemplate) : FTemplate(ATe
         const qsizetype n = w.size();
         FKeys.emplace_back(Gram(w[0].unicode(), n > 1 ? w[1].unicode() : 0),
                            n > 1 ? Gram(w[n - 2].unicode(), w[n - 1].unicode()) : Gram(w[0].unicode(), 0));
-        const char16_t c = w[0].unicode();
-        if (c < 128)
-            FStarts[c >> 6] |= quint64(1) << (c & 63);
-        else
-            FNonAsciiStarts = true;
+        const unsigned g = FKeys.back().first;
+        FStarts[g >> 6] |= quint64(1) << (g & 63);
     }
 }
 
@@ -251,13 +248,12 @@ void TTemplateExpander::WriteSection(QString &Out, int Section, const TBibItem &
 
 QString TTemplateExpander::Replaced(const QString &Value) const
 {
+    auto isStart = [this](unsigned g) { return (FStarts[g >> 6] >> (g & 63)) & 1; };
     bool anyStart = false;
-    for (const QChar ch : Value) {
-        const char16_t c = ch.unicode();
-        if (c < 128 ? (FStarts[c >> 6] >> (c & 63)) & 1 : FNonAsciiStarts) {
-            anyStart = true;
-            break;
-        }
+    const qsizetype n = Value.size();
+    for (qsizetype i = 0; i < n && !anyStart; ++i) {
+        const char16_t c = Value[i].unicode();
+        anyStart = isStart(Gram(c, 0)) || (i + 1 < n && isStart(Gram(c, Value[i + 1].unicode())));
     }
     if (!anyStart)
         return Value;
@@ -287,8 +283,11 @@ void TTemplateExpander::ExpandLine(QString &Out, const QString &Line, const TBib
     // The entry's field whose placeholder starts at `dollar`, or null.
     auto fieldAt = [&](qsizetype dollar) -> const TBibFieldEntry * {
         const QStringView rest = line.mid(dollar + 1);
+        if (rest.isEmpty())
+            return nullptr;
+        const QChar first = rest.front();
         for (const TBibFieldEntry &f : Item.Fields) {
-            if (f.Name.isEmpty() || !rest.startsWith(f.Name))
+            if (f.Name.isEmpty() || f.Name.front() != first || !rest.startsWith(f.Name))
                 continue;
             if (rest.size() > f.Name.size() && isNameChar(rest[f.Name.size()]))
                 continue;

@@ -107,8 +107,7 @@ private:
     const TTemplate &FTemplate;
     // Per pair: the grams of String1's first and of its last one or two letters.
     std::vector<std::pair<unsigned, unsigned>> FKeys;
-    std::array<quint64, 2> FStarts{}; // ASCII letters that start a pair
-    bool FNonAsciiStarts = false;     // some pair starts with a letter beyond ASCII
+    TGramSet FStarts{}; // the first grams of all pairs
 };
 
 // The value of a field as it means: the storage mark of a bare value dropped, macro
