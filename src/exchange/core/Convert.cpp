@@ -5,6 +5,7 @@
 
 #include <QCollatorSortKey>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -147,8 +148,16 @@ QByteArray ConvertEntriesUtf8(const TBibData &Bib, const TTemplate &Template, co
         return bytes;
     QString out;
     out.reserve((1 << 16) + 4096);
-    WriteDocument(Bib, Template, Options, order, out, [&bytes](QString &text) {
-        bytes += text.toUtf8();
+    // Encoded straight into the result: a temporary per piece would be fresh memory each time.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    WriteDocument(Bib, Template, Options, order, out, [&bytes, &utf8](QString &text) {
+        const qsizetype used = bytes.size();
+        const qsizetype need = used + utf8.requiredSpace(text.size());
+        if (need > bytes.capacity())
+            bytes.reserve(qMax(need, bytes.capacity() * 2));
+        bytes.resize(need);
+        char *end = utf8.appendToBuffer(bytes.data() + used, text);
+        bytes.truncate(end - bytes.constData());
         text.resize(0);
     });
     return bytes;
