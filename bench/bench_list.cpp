@@ -6,10 +6,10 @@
 #include "BibGenerator.h"
 #include "GuiBenchMain.h"
 #include "bibdata/BibData.h"
-#include "mainwindow/EntryList.h"
-#include "mainwindow/EntryListModel.h"
-#include "mainwindow/EntryListView.h"
-#include "mainwindow/EntrySort.h"
+#include "entrylist/EntryList.h"
+#include "entrylist/EntryListModel.h"
+#include "entrylist/EntryListView.h"
+#include "entrylist/core/EntrySort.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 #include "GuiBenchMain.h"
 
 #include "bibdata/BibData.h"
-#include "mainwindow/EntryTree.h"
-#include "mainwindow/TreeLevels.h"
-#include "mainwindow/TreeNodes.h"
+#include "entrytree/EntryTree.h"
+#include "entrytree/core/TreeLevels.h"
+#include "entrytree/core/TreeNodes.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -30,15 +30,34 @@ function(lorvex_defaults target)
 endfunction()
 
 # One static library per subsystem folder; its sources are every .cpp/.h below it.
+# A folder without sources yet gives an interface library that only passes its LIBS on.
 function(lorvex_subsystem name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
-    set(srcs ${PROJECT_SOURCE_DIR}/src/empty.cpp)
+    add_library(lorvex_${name} INTERFACE)
+    target_link_libraries(lorvex_${name} INTERFACE ${ARG_LIBS})
+    return()
   endif()
   add_library(lorvex_${name} STATIC ${srcs})
   target_include_directories(lorvex_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(lorvex_${name} PUBLIC ${ARG_LIBS})
   lorvex_defaults(lorvex_${name})
+endfunction()
+
+# One static library from the .cpp/.h files of one folder, not of its subfolders (a
+# feature folder keeps its Qt Core part in core/ as a library of its own):
+#   lorvex_library(TARGET [DIR subfolder] LIBS ...)
+function(lorvex_library target)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(dir ${dir}/${ARG_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  lorvex_defaults(${target})
 endfunction()

@@ -1,7 +1,7 @@
 #include "mainwindow/BibSettingsDialog.h"
-#include "util/PlaceDialog.h"
+#include "widgets/PlaceDialog.h"
 
-#include "util/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QEvent>
 #include <QFileInfo>

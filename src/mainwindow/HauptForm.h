@@ -7,7 +7,7 @@
 #include "mainwindow/UserOptions.h"
 #include "util/HistoryList.h"
 #include "util/LanguageList.h"
-#include "util/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QMainWindow>
 

@@ -3,7 +3,7 @@
 #include "mainwindow/HauptForm.h"
 
 #include "bibdata/TextCompare.h"
-#include "mainwindow/EntryTypeDialog.h"
+#include "entrypages/EntryTypeDialog.h"
 #include "mainwindow/LoadErrorDialog.h"
 #include "util/IniFile.h"
 

@@ -3,7 +3,7 @@
 
 #include "mainwindow/HauptForm.h"
 
-#include "mainwindow/EntryList.h"
+#include "entrylist/EntryList.h"
 
 #include "util/IniFile.h"
 

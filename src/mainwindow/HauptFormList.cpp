@@ -3,8 +3,8 @@
 
 #include "mainwindow/HauptForm.h"
 
-#include "mainwindow/EntryList.h"
-#include "mainwindow/EntryListView.h"
+#include "entrylist/EntryList.h"
+#include "entrylist/EntryListView.h"
 #include "util/IniFile.h"
 
 #include <QAction>

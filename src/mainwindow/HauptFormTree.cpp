@@ -1,10 +1,10 @@
 // The entry tree of the main window: the view, its controller and the operations
 // the rest of the window calls.
 
-#include "mainwindow/EntryList.h"
-#include "mainwindow/EntryTree.h"
+#include "entrylist/EntryList.h"
+#include "entrytree/EntryTree.h"
 #include "mainwindow/HauptForm.h"
-#include "mainwindow/TreeLevels.h"
+#include "entrytree/core/TreeLevels.h"
 
 #include <QTreeView>
 #include <QVBoxLayout>

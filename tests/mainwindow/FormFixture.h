@@ -4,10 +4,10 @@
 // with its dialogs replaced by ones that answer without being shown.
 
 #include "mainwindow/BibSettingsDialog.h"
-#include "mainwindow/EntryTypeDialog.h"
+#include "entrypages/EntryTypeDialog.h"
 #include "mainwindow/HauptForm.h"
 #include "util/IniFile.h"
-#include "util/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include "support/TestSupport.h"
 

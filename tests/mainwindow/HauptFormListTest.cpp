@@ -1,8 +1,8 @@
 #include "FormFixture.h"
 
-#include "mainwindow/EntryList.h"
-#include "mainwindow/EntryListModel.h"
-#include "mainwindow/EntryListView.h"
+#include "entrylist/EntryList.h"
+#include "entrylist/EntryListModel.h"
+#include "entrylist/EntryListView.h"
 
 #include <QHeaderView>
 #include <QToolButton>

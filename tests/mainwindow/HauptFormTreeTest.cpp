@@ -1,8 +1,8 @@
 #include "FormFixture.h"
 
-#include "mainwindow/EntryList.h"
-#include "mainwindow/EntryTree.h"
-#include "mainwindow/EntryTreeModel.h"
+#include "entrylist/EntryList.h"
+#include "entrytree/EntryTree.h"
+#include "entrytree/EntryTreeModel.h"
 
 #include <QLabel>
 #include <QTreeView>

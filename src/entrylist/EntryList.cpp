@@ -1,0 +1,479 @@
+#include "entrylist/EntryList.h"
+
+#include "bibdata/BibData.h"
+#include "bibdata/TextCompare.h"
+#include "entrylist/ColumnDialog.h"
+#include "entrylist/core/ColumnSettings.h"
+#include "entrylist/EntryListDelegate.h"
+#include "entrylist/EntryListModel.h"
+#include "entrylist/EntryListView.h"
+#include "entrylist/core/EntrySort.h"
+#include "util/IniFile.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <numeric>
+
+using namespace lorvex;
+using namespace lorvex::entrylist;
+
+namespace {
+template <typename F, typename... A> void Call(const F &f, A &&...args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+} // namespace
+
+TEntryList::TEntryList(QWidget *parentWidget) : QObject(parentWidget)
+{
+    lvEntries = new TEntryListView(parentWidget);
+    Model = new TEntryListModel(nullptr, &EntryIndex, &FColumns, this);
+    Delegate = new TEntryListDelegate(this);
+    lvEntries->setModel(Model);
+    lvEntries->setItemDelegate(Delegate);
+    QHeaderView *header = lvEntries->horizontalHeader();
+    connect(Model, &QAbstractItemModel::modelReset, this, &TEntryList::ApplyColumnWidths);
+    connect(header, &QHeaderView::sectionClicked, this, &TEntryList::lvEntriesColumnClick);
+    connect(header, &QHeaderView::sectionMoved, this, &TEntryList::lvEntriesColumnDragged);
+    connect(header, &QHeaderView::sectionResized, this, &TEntryList::ColumnResized);
+    connect(lvEntries, &TEntryListView::mouseDown, this, &TEntryList::lvEntriesMouseDown);
+    connect(lvEntries, &TEntryListView::keyboardMenuRequested, this, &TEntryList::OpenContextMenu);
+
+    pmEntries = new QMenu(lvEntries);
+    pmEntries->setObjectName(QStringLiteral("pmEntries"));
+    pmEntriesMarkGroup = pmEntries->addSeparator();
+    itmSelectMarked = pmEntries->addAction(QString(), this, [this] { MarkSelectedRows(); });
+    itmSelectAll = pmEntries->addAction(QString(), this, [this] { MarkAllEntries(true); });
+    itmClearSelect = pmEntries->addAction(QString(), this, [this] { MarkAllEntries(false); });
+    pmEntries->addSeparator();
+    itmCancelMenu = pmEntries->addAction(QString(), pmEntries, &QMenu::close);
+
+    itmEditColumns = new QAction(this);
+    itmEditColumns->setObjectName(QStringLiteral("itmEditColumns"));
+    itmEditColumns->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    connect(itmEditColumns, &QAction::triggered, this, [this] { btnColumnsClick(); });
+    itmInheritColumns = new QAction(this);
+    itmInheritColumns->setObjectName(QStringLiteral("itmImportColumns"));
+    itmInheritColumns->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H));
+    connect(itmInheritColumns, &QAction::triggered, this,
+            [this] { itmImportColumnsClick(InheritIniName ? InheritIniName() : QString()); });
+
+    ColumnDialog = new TColumnDialog(parentWidget);
+    ColumnDialog->ShowError = [this](const QString &text) { Call(Hooks.ShowError, text); };
+
+    lvEntries->installEventFilter(this);
+    Retranslate();
+    ApplyColumns();
+}
+
+TEntryList::~TEntryList() = default;
+
+void TEntryList::Retranslate()
+{
+    itmSelectMarked->setText(tr("Mark all selected entries"));
+    itmSelectAll->setText(tr("Mark all entries"));
+    itmClearSelect->setText(tr("Unmark all entries"));
+    itmCancelMenu->setText(tr("Cancel"));
+    itmEditColumns->setText(tr("&Edit .."));
+    itmInheritColumns->setText(tr("&Inherit .."));
+    Model->ColumnsChanged();
+}
+
+bool TEntryList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvEntries && event->type() == QEvent::LanguageChange)
+        Retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
+void TEntryList::SetBibData(TBibData *bib)
+{
+    BibRep = bib;
+    Model->SetBibData(bib);
+    ActBibItem = nullptr;
+}
+
+bool TEntryList::IsLoaded() const
+{
+    if (Hooks.IsLoaded)
+        return Hooks.IsLoaded();
+    return BibRep && BibRep->Loaded();
+}
+
+// --- columns
+
+void TEntryList::SetColumns(const TListColumns &columns)
+{
+    FColumns = columns;
+    ApplyColumns();
+}
+
+void TEntryList::DeleteColumns()
+{
+    SetColumns({});
+}
+
+void TEntryList::SetDefaultColumns()
+{
+    FColumns.append(DefaultColumns());
+    ApplyColumns();
+}
+
+void TEntryList::ApplyColumns()
+{
+    // A reset of the model forgets the selection; the selected row stays selected for the user.
+    const int row = SelectedRow();
+    Model->ColumnsReset();
+    if (row >= 0 && row < Model->rowCount())
+        SelectRow(row);
+}
+
+void TEntryList::ApplyColumnWidths()
+{
+    QHeaderView *header = lvEntries->horizontalHeader();
+    FApplyingWidths = true;
+    header->resizeSection(0, NrColumnWidth);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    for (int i = 0; i < FColumns.size(); ++i) {
+        header->setSectionResizeMode(i + 1, QHeaderView::Interactive);
+        header->resizeSection(i + 1, std::max(0, FColumns.at(i).Width));
+    }
+    FApplyingWidths = false;
+}
+
+void TEntryList::ColumnResized(int logical, int, int newSize)
+{
+    // A column the user drags wider or narrower keeps that width in the stored settings.
+    if (!FApplyingWidths && logical >= 1 && logical <= FColumns.size())
+        FColumns[logical - 1].Width = newSize;
+}
+
+void TEntryList::lvEntriesColumnDragged(int, int oldVisual, int newVisual)
+{
+    // The header's own order is put back at once and the move is made in the column list, so that
+    // the stored settings and the column dialog follow the order the user sees. "Nr." stays first.
+    QHeaderView *header = lvEntries->horizontalHeader();
+    {
+        const QSignalBlocker block(header);
+        header->moveSection(newVisual, oldVisual);
+    }
+    if (oldVisual == 0 || newVisual == 0 || oldVisual == newVisual)
+        return;
+    const int from = oldVisual;
+    const int to = newVisual;
+    FColumns.move(from - 1, to - 1);
+    if (ActualColumn == from)
+        ActualColumn = to;
+    else if (from < ActualColumn && ActualColumn <= to)
+        --ActualColumn;
+    else if (to <= ActualColumn && ActualColumn < from)
+        ++ActualColumn;
+    ApplyColumnWidths();
+    Model->ColumnsChanged();
+    RepaintVisibleRows();
+}
+
+QStringList TEntryList::ReadColumnSettings(const TIniFile &ini, const QString &bibFileName)
+{
+    const TColumnSettings settings = entrylist::ReadColumnSettings(ini, bibFileName);
+    SetColumns(settings.Columns);
+    return settings.FieldNames;
+}
+
+void TEntryList::WriteColumnSettings(TIniFile &ini, const QString &bibFileName,
+                                     const QStringList &fieldNames) const
+{
+    entrylist::WriteColumnSettings(ini, bibFileName, FColumns, fieldNames);
+}
+
+// --- rows
+
+int TEntryList::SelectedRow() const
+{
+    const QItemSelectionModel *sm = lvEntries->selectionModel();
+    if (!sm)
+        return -1;
+    const QModelIndex current = sm->currentIndex();
+    if (current.isValid() && sm->isSelected(current))
+        return current.row();
+    int best = -1;
+    for (const QItemSelectionRange &range : sm->selection())
+        if (best < 0 || range.top() < best)
+            best = range.top();
+    return best;
+}
+
+void TEntryList::SelectRow(int row)
+{
+    QItemSelectionModel *sm = lvEntries->selectionModel();
+    if (row < 0 || row >= Model->rowCount()) {
+        sm->clearSelection();
+        return;
+    }
+    sm->setCurrentIndex(Model->index(row, 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+TBibItem *TEntryList::EntryAtRow(int row) const
+{
+    return Model->EntryAt(row);
+}
+
+void TEntryList::RepaintRow(int row)
+{
+    Model->RowChanged(row);
+}
+
+void TEntryList::RepaintActiveRow()
+{
+    if (ActBibItem)
+        RepaintRow(FindEntryRow(ActBibItem->Index));
+}
+
+void TEntryList::RepaintVisibleRows()
+{
+    lvEntries->viewport()->update();
+}
+
+// --- operations
+
+void TEntryList::SortEntries(int column)
+{
+    ActualColumn = column;
+    const int n = BibRep ? BibRep->ItemCount() : 0;
+    EntryIndex.resize(size_t(n));
+    std::iota(EntryIndex.begin(), EntryIndex.end(), 0);
+    if (n > 0 && column >= 1 && column <= FColumns.size())
+        SortEntryIndex(*BibRep, EntryIndex, FColumns.at(column - 1));
+    RepaintVisibleRows();
+}
+
+int TEntryList::FindEntryRow(int entryIndex) const
+{
+    const auto it = std::find(EntryIndex.cbegin(), EntryIndex.cend(), entryIndex);
+    return it == EntryIndex.cend() ? -1 : int(it - EntryIndex.cbegin());
+}
+
+void TEntryList::GotoEntry(int entryIndex)
+{
+    if (entryIndex < 0)
+        return;
+    lvEntries->selectionModel()->clearSelection();
+    const int row = FindEntryRow(entryIndex);
+    if (row >= 0 && row < Model->rowCount()) {
+        SelectRow(row);
+        lvEntries->scrollTo(Model->index(row, 0));
+    }
+    RepaintVisibleRows();
+}
+
+void TEntryList::SetActiveEntry(TBibItem *entry)
+{
+    ActBibItem = entry;
+    Call(Hooks.ActiveEntryChanged, entry);
+}
+
+void TEntryList::DeleteEntry(int entryIndex)
+{
+    if (entryIndex < 0 || !BibRep || entryIndex >= BibRep->ItemCount())
+        return;
+    const int r = FindEntryRow(entryIndex);
+    lvEntries->setUpdatesEnabled(false);
+    TBibItem *item = BibRep->ReadItem(entryIndex);
+    Call(Hooks.RemoveTreeLeaf, *item);
+    if (ActBibItem == item)
+        ActBibItem = nullptr; // freed by the delete below
+    BibRep->DeleteItem(entryIndex);
+    SortEntries(ActualColumn);
+    lvEntries->selectionModel()->clearSelection();
+    Model->SetRowCount(BibRep->ItemCount());
+    if (r > 0)
+        SelectRow(r - 1);
+    lvEntries->setUpdatesEnabled(true);
+    SetActiveEntry(EntryAtRow(SelectedRow()));
+    Call(Hooks.LoadEntryControls, true);
+}
+
+void TEntryList::RebuildViews()
+{
+    Call(Hooks.ClearEditorFieldList);
+    Call(Hooks.ShowViewPage);
+    const int n = BibRep ? BibRep->ItemCount() : 0;
+    Model->SetRowCount(n);
+    if (n > 0) {
+        SelectRow(n - 1);
+        lvEntries->scrollTo(Model->index(n - 1, 0));
+    }
+    SetActiveEntry(EntryAtRow(n - 1));
+    Call(Hooks.StartTreeBuild);
+    Call(Hooks.LoadEntryControls, false);
+}
+
+void TEntryList::RebuildAndReselect()
+{
+    TBibItem *keep = EntryAtRow(SelectedRow());
+    RebuildViews();
+    if (!keep)
+        return;
+    SetActiveEntry(keep);
+    Call(Hooks.LoadEntryControls, false);
+    GotoEntry(keep->Index);
+}
+
+// --- commands
+
+void TEntryList::lvEntriesMouseDown(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint globalPos = lvEntries->viewport()->mapToGlobal(pos);
+    Call(Hooks.CheckEntrySaved, globalPos);
+    Call(Hooks.ClearModFlags);
+
+    bool handled = false;
+    if (!IsLoaded())
+        Call(Hooks.ClearEntryControls);
+    else if (Model->rowCount() > 0)
+        handled = true;
+
+    if (handled) {
+        const int nrRight = lvEntries->columnViewportPosition(0) + lvEntries->columnWidth(0);
+        if (pos.x() < nrRight) {
+            const int row = lvEntries->rowAt(pos.y());
+            if (TBibItem *item = EntryAtRow(row)) {
+                item->Selected = !item->Selected;
+                RepaintRow(row);
+                Call(Hooks.UpdateMarkedCount);
+            }
+        } else {
+            const int row = SelectedRow();
+            const int column = lvEntries->columnAt(pos.x());
+            TBibItem *item = EntryAtRow(row);
+            if (item && column >= 1 && column <= FColumns.size()) {
+                const QString caption = FColumns.at(column - 1).Caption;
+                const QString text = Model->CellText(row, column);
+                if (SameText(caption, QStringLiteral("url"))) {
+                    Call(Hooks.ShowWebBrowser, tr("Show journal link"), text);
+                } else if (SameText(caption, QStringLiteral("doi"))) {
+                    const QString address =
+                        text.isEmpty() || !Hooks.DoiAddress ? QString() : Hooks.DoiAddress(text);
+                    Call(Hooks.ShowWebBrowser, tr("Show journal doi link"), address);
+                } else if (SameText(caption, QStringLiteral("file"))) {
+                    Call(Hooks.ViewPdf, item);
+                }
+            }
+        }
+        const int selected = SelectedRow();
+        SetActiveEntry(EntryAtRow(selected));
+        const bool selections = Hooks.SelectionsPageShowing && Hooks.SelectionsPageShowing();
+        Call(Hooks.LoadEntryControls, !selections);
+        LastCheckedItem = selected;
+        if (modifiers & Qt::AltModifier)
+            Call(Hooks.EditEntry);
+    }
+
+    if (button == Qt::RightButton)
+        OpenContextMenu(pos);
+}
+
+void TEntryList::OpenContextMenu(QPoint viewportPos)
+{
+    pmEntries->popup(lvEntries->viewport()->mapToGlobal(viewportPos));
+}
+
+void TEntryList::lvEntriesColumnClick(int column)
+{
+    const int keep = ActBibItem ? ActBibItem->Index : -1;
+    SortEntries(column);
+    GotoEntry(keep);
+    const bool enable = column == 0;
+    if (enable != FMoveButtonsEnabled) {
+        FMoveButtonsEnabled = enable;
+        emit moveButtonsEnabledChanged(enable);
+    }
+}
+
+void TEntryList::MoveEntry(int delta)
+{
+    // The buttons work only while the rows show the file order, where a row is its entry's position.
+    const int r = SelectedRow();
+    const int other = r + delta;
+    if (!BibRep || ActualColumn != 0 || r < 0 || other < 0 || other >= Model->rowCount())
+        return;
+    const int a = Model->EntryIndexAt(r);
+    const int b = Model->EntryIndexAt(other);
+    if (a < 0 || b < 0)
+        return;
+    BibRep->ExchangeItems(a, b);
+    RepaintRow(r);
+    RepaintRow(other);
+    GotoEntry(b);
+    Call(Hooks.SetChanged);
+}
+
+void TEntryList::btUpClick()
+{
+    MoveEntry(-1);
+}
+
+void TEntryList::btDownClick()
+{
+    MoveEntry(+1);
+}
+
+void TEntryList::btnDeleteClick()
+{
+    if (!ActBibItem)
+        return;
+    if (!Hooks.AskYesNo || !Hooks.AskYesNo(tr("Delete selected entry?")))
+        return;
+    DeleteEntry(ActBibItem->Index);
+    Call(Hooks.SetChanged);
+}
+
+void TEntryList::btnColumnsClick()
+{
+    TListColumns columns = FColumns;
+    const QStringList fixedNames = {FirstUpper(KeyCaption()), FirstUpper(EntryTypeCaption())};
+    const QStringList fields = Hooks.FieldListNames ? Hooks.FieldListNames() : QStringList();
+    if (ColumnDialog->Edit(QCursor::pos(), columns, fixedNames, fields, FixedWidthColumns()))
+        SetColumns(columns);
+}
+
+void TEntryList::itmImportColumnsClick(const QString &rdIniName)
+{
+    const TIniFile ini(rdIniName);
+    TListColumns columns = FColumns;
+    if (ColumnDialog->Import(QCursor::pos(), ini, columns))
+        SetColumns(columns);
+}
+
+void TEntryList::AfterMarking()
+{
+    LastCheckedItem = SelectedRow();
+    RepaintVisibleRows();
+    Call(Hooks.LoadEntryControls, false);
+    Call(Hooks.UpdateMarkedCount);
+}
+
+void TEntryList::MarkAllEntries(bool mark)
+{
+    if (BibRep)
+        BibRep->SelectAll(mark);
+    AfterMarking();
+}
+
+void TEntryList::MarkSelectedRows()
+{
+    const QItemSelectionModel *sm = lvEntries->selectionModel();
+    for (const QItemSelectionRange &range : sm->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (TBibItem *item = EntryAtRow(row))
+                item->Selected = true;
+    AfterMarking();
+}
