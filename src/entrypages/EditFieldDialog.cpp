@@ -1,8 +1,7 @@
 #include "entrypages/EditFieldDialog.h"
 
-#include "entrypages/core/EntryTypeNames.h"
 #include "bibdata/TextCompare.h"
-#include "widgets/PlaceDialog.h"
+#include "entrypages/core/EntryTypeNames.h"
 #include "widgets/Prompter.h"
 
 #include <QComboBox>
@@ -36,7 +35,7 @@ QIcon dotIcon(const QColor &color)
 } // namespace
 
 TEditFieldDialog::TEditFieldDialog(QWidget *parent, TPrompter *Prompter)
-    : QDialog(parent), FPrompter(Prompter)
+    : TDialogBase(parent), FPrompter(Prompter)
 {
     setWindowTitle(tr("Edit fields"));
     FRedDot = dotIcon(QColor(Qt::red));
@@ -73,9 +72,6 @@ TEditFieldDialog::TEditFieldDialog(QWidget *parent, TPrompter *Prompter)
     FUp = new QPushButton(tr("Move item up"), this);
     FDown = new QPushButton(tr("Move item down"), this);
     FReset = new QPushButton(tr("Reset to default"), this);
-    FOk = new QPushButton(tr("OK"), this);
-    FOk->setDefault(true);
-    FCancel = new QPushButton(tr("Cancel"), this);
     for (QPushButton *b : {FAdd, FRemove, FUp, FDown, FReset})
         b->setAutoDefault(false);
 
@@ -84,8 +80,6 @@ TEditFieldDialog::TEditFieldDialog(QWidget *parent, TPrompter *Prompter)
     connect(FUp, &QPushButton::clicked, this, &TEditFieldDialog::MoveUp);
     connect(FDown, &QPushButton::clicked, this, &TEditFieldDialog::MoveDown);
     connect(FReset, &QPushButton::clicked, this, &TEditFieldDialog::ResetToDefault);
-    connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *side = new QVBoxLayout;
     side->addWidget(hint);
@@ -108,15 +102,10 @@ TEditFieldDialog::TEditFieldDialog(QWidget *parent, TPrompter *Prompter)
     middle->addLayout(fieldsColumn, 1);
     middle->addLayout(side);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FOk);
-    buttons->addWidget(FCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(typesBox);
     layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeOkCancelRow(FOk, FCancel));
 }
 
 TEditFieldDialog::~TEditFieldDialog() = default;
@@ -154,9 +143,7 @@ void TEditFieldDialog::Prepare(const QPoint &Pos, bool AlignBottom, TEntryTypes 
     FFields->setFocus();
     setResult(QDialog::Rejected);
 
-    PlaceDialog(this, Pos);
-    if (AlignBottom && Pos.x() >= 0 && Pos.y() >= 0)
-        PlaceDialog(this, QPoint(Pos.x(), std::max(0, Pos.y() - frameGeometry().height())));
+    Place(Pos, AlignBottom);
 }
 
 bool TEditFieldDialog::Exexute(const QPoint &Pos, bool AlignBottom, TEntryTypes AEntryTypes,

@@ -3,6 +3,8 @@
 #include "bibdata/BibTypes.h"
 #include "bibdata/FieldList.h"
 
+#include "widgets/DialogBase.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QPoint>
@@ -19,7 +21,7 @@ class TPrompter;
 
 // The dialog in which the user orders, adds and removes the names of the field
 // list. It edits a copy; only OK writes the rows back into the caller's list.
-class TEditFieldDialog : public QDialog
+class TEditFieldDialog : public TDialogBase
 {
     Q_OBJECT
 
@@ -59,8 +61,6 @@ public Q_SLOTS:
     void ResetToDefault();
 
 protected:
-    // The modal loop; tests replace it by driving the widgets.
-    virtual int RunModal() { return exec(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,5 +1,4 @@
 #include "entrypages/EntryTypeDialog.h"
-#include "widgets/PlaceDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +16,7 @@ namespace {
 constexpr int Rows = 7; // two columns of seven types
 }
 
-TEntryTypeDialog::TEntryTypeDialog(QWidget *parent) : QDialog(parent)
+TEntryTypeDialog::TEntryTypeDialog(QWidget *parent) : TDialogBase(parent)
 {
     setObjectName(QStringLiteral("EntryTypeDialog"));
     auto *layout = new QVBoxLayout(this);
@@ -36,38 +35,7 @@ TEntryTypeDialog::TEntryTypeDialog(QWidget *parent) : QDialog(parent)
     }
     layout->addWidget(FSingle);
     layout->addWidget(FMulti);
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    btnOK = new QPushButton(this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    Retranslate();
-}
-
-void TEntryTypeDialog::Retranslate()
-{
-    btnOK->setText(tr("OK"));
-    btnCancel->setText(tr("Cancel"));
-}
-
-void TEntryTypeDialog::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Retranslate();
-    QDialog::changeEvent(event);
-}
-
-void TEntryTypeDialog::Place(const QPoint &Pos, bool AlignBottom)
-{
-    PlaceDialog(this, Pos);
-    // With AlignBottom the window ends at the position instead of starting there.
-    if (AlignBottom && Pos.x() >= 0 && Pos.y() >= 0)
-        PlaceDialog(this, QPoint(Pos.x(), std::max(0, Pos.y() - frameGeometry().height())));
+    layout->addLayout(MakeOkCancelRow(btnOK, btnCancel));
 }
 
 bool TEntryTypeDialog::Select(const QPoint &Pos, bool AlignBottom, const QString &Prompt, TEntryType &Type)

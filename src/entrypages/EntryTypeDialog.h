@@ -2,7 +2,7 @@
 
 #include "bibdata/BibTypes.h"
 
-#include <QDialog>
+#include "widgets/DialogBase.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,7 +12,7 @@ class QRadioButton;
 
 // The entry-type window: the 14 types by name, as a single choice (Select) or as check
 // boxes (SelectMult).
-class TEntryTypeDialog : public QDialog
+class TEntryTypeDialog : public TDialogBase
 {
     Q_OBJECT
 
@@ -29,15 +29,7 @@ public:
     QPushButton *btnOK;
     QPushButton *btnCancel;
 
-protected:
-    // Runs the window modally; tests override it to work the controls instead.
-    virtual int RunModal() { return exec(); }
-    void changeEvent(QEvent *event) override;
-
 private:
-    void Place(const QPoint &Pos, bool AlignBottom);
-    void Retranslate();
-
     QGroupBox *FSingle;
     QGroupBox *FMulti;
     QButtonGroup *FGroup;

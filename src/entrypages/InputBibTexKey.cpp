@@ -1,7 +1,5 @@
 #include "entrypages/InputBibTexKey.h"
 
-#include "widgets/PlaceDialog.h"
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TInputBibTexKey::TInputBibTexKey(QWidget *parent) : QDialog(parent)
+TInputBibTexKey::TInputBibTexKey(QWidget *parent) : TDialogBase(parent)
 {
     setWindowTitle(tr("Edit BibTeX key"));
 
@@ -23,22 +21,11 @@ TInputBibTexKey::TInputBibTexKey(QWidget *parent) : QDialog(parent)
     FEdit->setMinimumWidth(FEdit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
     FEdit->installEventFilter(this);
 
-    FOk = new QPushButton(tr("OK"), this);
-    FOk->setDefault(true);
-    FCancel = new QPushButton(tr("Cancel"), this);
-    connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FCancel, &QPushButton::clicked, this, &TInputBibTexKey::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FOk);
-    buttons->addWidget(FCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FType);
     layout->addWidget(FDesc);
     layout->addWidget(FEdit);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeOkCancelRow(FOk, FCancel)); // Cancel runs reject() below
 }
 
 void TInputBibTexKey::LoadText(const QString &AText)
@@ -81,7 +68,7 @@ void TInputBibTexKey::Prepare(const QPoint &Pos, bool ShowCancel, const QString 
     FCancel->setVisible(ShowCancel);
     FEdit->setFocus();
     setResult(QDialog::Rejected);
-    PlaceDialog(this, Pos);
+    Place(Pos);
 }
 
 QString TInputBibTexKey::ResultText() const

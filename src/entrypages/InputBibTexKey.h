@@ -2,6 +2,8 @@
 
 #include "util/EditMask.h"
 
+#include "widgets/DialogBase.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -11,7 +13,7 @@ class QPushButton;
 
 // The small dialog in which the user edits (or, without Cancel, only sees) a
 // citation key through an input mask.
-class TInputBibTexKey : public QDialog
+class TInputBibTexKey : public TDialogBase
 {
     Q_OBJECT
 
@@ -42,8 +44,6 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
-    // The modal loop; tests replace it by driving the widgets.
-    virtual int RunModal() { return exec(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

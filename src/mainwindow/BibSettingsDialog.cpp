@@ -1,5 +1,4 @@
 #include "mainwindow/BibSettingsDialog.h"
-#include "widgets/PlaceDialog.h"
 
 #include "widgets/Prompter.h"
 
@@ -30,7 +29,7 @@ QString FirstSet(std::initializer_list<QString> candidates)
 } // namespace
 
 TBibSettingsDialog::TBibSettingsDialog(TPrompter *Prompter, const QString &ProgPath, QWidget *parent)
-    : QDialog(parent), FPrompter(Prompter), FProgPath(ProgPath)
+    : TDialogBase(parent), FPrompter(Prompter), FProgPath(ProgPath)
 {
     setObjectName(QStringLiteral("BibSettingsDialog"));
     auto *grid = new QGridLayout(this);
@@ -61,17 +60,8 @@ TBibSettingsDialog::TBibSettingsDialog(TPrompter *Prompter, const QString &ProgP
     row(edPdfToText, true, &btnPdfToText);
     row(edOwner, false, nullptr);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    btnOK = new QPushButton(this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    grid->addLayout(buttons, line, 0, 1, 2);
+    grid->addLayout(MakeOkCancelRow(btnOK, btnCancel), line, 0, 1, 2);
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnJournalFile, &QToolButton::clicked, this, &TBibSettingsDialog::btnJournalFileClick);
     connect(btnPdfRoot, &QToolButton::clicked, this, &TBibSettingsDialog::btnPdfRootClick);
     connect(btnPdfDownload, &QToolButton::clicked, this, &TBibSettingsDialog::btnPdfDownloadClick);
@@ -96,15 +86,6 @@ void TBibSettingsDialog::Retranslate()
     btnSamePath->setText(tr("Use same path as for PDF repository"));
     btnPdfLocal->setToolTip(tr("Select PDF local folder"));
     btnPdfToText->setToolTip(tr("Select Pdf to Text converter"));
-    btnOK->setText(tr("OK"));
-    btnCancel->setText(tr("Cancel"));
-}
-
-void TBibSettingsDialog::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Retranslate();
-    QDialog::changeEvent(event);
 }
 
 bool TBibSettingsDialog::Execute(const QPoint &Pos, TUserOptions &Options)
@@ -117,7 +98,7 @@ bool TBibSettingsDialog::Execute(const QPoint &Pos, TUserOptions &Options)
     edPdfToText->setText(Options.PdfToText);
     edOwner->setText(Options.Owner);
     // Opens at the given position, kept wholly on the screen.
-    PlaceDialog(this, Pos);
+    Place(Pos);
     if (RunModal() != QDialog::Accepted)
         return false;
     Options.JournalFile = edJournalFile->text().trimmed();

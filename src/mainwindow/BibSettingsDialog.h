@@ -2,7 +2,7 @@
 
 #include "mainwindow/UserOptions.h"
 
-#include <QDialog>
+#include "widgets/DialogBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +11,7 @@ class QToolButton;
 class TPrompter;
 
 // The global settings dialog ("Global settings").
-class TBibSettingsDialog : public QDialog
+class TBibSettingsDialog : public TDialogBase
 {
     Q_OBJECT
 
@@ -48,13 +48,9 @@ public:
     void btnPdfToTextClick();
 
 protected:
-    // Runs the dialog modally; tests override it to work the controls instead.
-    virtual int RunModal() { return exec(); }
-    void changeEvent(QEvent *event) override;
+    void Retranslate() override;
 
 private:
-    void Retranslate();
-
     TPrompter *FPrompter;
     QString FProgPath;
     QString FUserDir;

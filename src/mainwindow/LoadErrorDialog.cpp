@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TLoadErrorDialog::TLoadErrorDialog(QWidget *parent) : QDialog(parent)
+TLoadErrorDialog::TLoadErrorDialog(QWidget *parent) : TDialogBase(parent)
 {
     setObjectName(QStringLiteral("LoadErrorDialog"));
     setModal(false);
@@ -40,13 +40,6 @@ void TLoadErrorDialog::Retranslate()
     setWindowTitle(tr("Load errors"));
     btnClose->setText(tr("Close"));
     laStatus->setText(tr("%1 errors on %2 entries").arg(FErrors).arg(FEntries));
-}
-
-void TLoadErrorDialog::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Retranslate();
-    QDialog::changeEvent(event);
 }
 
 QStringList TLoadErrorDialog::ErrorLines(const TBibData &BibData)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/DialogBase.h"
 
 class QLabel;
 class QListWidget;
@@ -8,7 +8,7 @@ class QPushButton;
 class TBibData;
 
 // The load-error window: stays on top and leaves the main window usable.
-class TLoadErrorDialog : public QDialog
+class TLoadErrorDialog : public TDialogBase
 {
     Q_OBJECT
 
@@ -26,10 +26,9 @@ public:
     QPushButton *btnClose;
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void Retranslate() override;
 
 private:
-    void Retranslate();
     int FErrors = 0;
     int FEntries = 0;
 };

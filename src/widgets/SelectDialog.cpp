@@ -1,6 +1,5 @@
 #include "widgets/SelectDialog.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +11,7 @@ constexpr int FirstCode = 100;
 constexpr int ButtonsPerRow = 3;
 } // namespace
 
-TSelectDialog::TSelectDialog(QWidget *parent) : QDialog(parent)
+TSelectDialog::TSelectDialog(QWidget *parent) : TDialogBase(parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto *layout = new QVBoxLayout(this);
@@ -63,9 +62,8 @@ int TSelectDialog::Execute(const QString &Caption, const QString &Prompt, int N,
     return -1;
 }
 
-void TSelectDialog::changeEvent(QEvent *event)
+void TSelectDialog::Retranslate()
 {
-    if (event->type() == QEvent::LanguageChange && !FButtons.empty())
+    if (!FButtons.empty())
         FButtons.back()->setText(tr("Cancel"));
-    QDialog::changeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/DialogBase.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -11,7 +12,7 @@ class QPushButton;
 
 // The choice window: a word-wrapped prompt, one button per choice and "Cancel",
 // three buttons to a row, the first button having the focus.
-class TSelectDialog : public QDialog
+class TSelectDialog : public TDialogBase
 {
     Q_OBJECT
 
@@ -27,9 +28,7 @@ public:
     QString PromptText() const;
 
 protected:
-    // Runs the window modally; tests override it to press a button instead.
-    virtual int RunModal() { return exec(); }
-    void changeEvent(QEvent *event) override;
+    void Retranslate() override;
 
 private:
     void Fill(int N, const QStringList &Texts);
