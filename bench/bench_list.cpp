@@ -10,6 +10,7 @@
 #include "entrylist/EntryListModel.h"
 #include "entrylist/EntryListView.h"
 #include "entrylist/core/EntrySort.h"
+#include "session/BibSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,17 +55,42 @@ void BM_SortVolumeNumber(benchmark::State &state)
     Sort(state, {QStringLiteral("Volume"), 50, skNumber});
 }
 
-// The entry list of the generated bibliography in a window, default columns, not yet shown.
+// A window and pages that do nothing.
+struct TNoHost : TEntryListHost
+{
+    void CheckEntrySaved(QPoint) override {}
+    void ClearEntryControls() override {}
+    void LoadEntryControls(bool) override {}
+    bool SelectionsPageShowing() const override { return false; }
+    void ClearEditorFieldList() override {}
+    void ShowViewPage() override {}
+    void UpdateMarkedCount() override {}
+    void ShowWebBrowser(const QString &, const QString &) override {}
+    QString DoiAddress(const QString &) const override { return QString(); }
+    void ViewPdf(TBibItem *) override {}
+    void EditEntry() override {}
+    bool AskYesNo(const QString &) override { return false; }
+    void ShowError(const QString &) override {}
+    QString InheritIniName() const override { return QString(); }
+};
+
+// The entry list of a session holding the generated bibliography, in a window, default
+// columns, not yet shown.
 struct TBenchList
 {
+    TBibSession session;
+    TNoHost host;
     QWidget window;
-    TEntryList list{&window};
+    TEntryList list{session, host, &window};
 
     TBenchList()
     {
+        session.BibRep = GenerateBibData(EntryCount, 42);
+        session.Loaded = true;
         list.lvEntries->resize(900, 400);
-        list.SetBibData(&const_cast<TBibData &>(Bibliography()));
         list.SetDefaultColumns();
+        list.SortEntries(0);
+        list.RebuildViews();
     }
 };
 
@@ -89,8 +115,6 @@ void BM_HeaderClickTitle(benchmark::State &state)
     TBenchList bench;
     QWidget &window = bench.window;
     TEntryList &list = bench.list;
-    list.SortEntries(0);
-    list.RebuildViews();
     window.show();
     for (auto _ : state) {
         list.lvEntriesColumnClick(4);

@@ -78,9 +78,15 @@ BENCHMARK(BM_TreeNodes100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_TreeBuild100k(benchmark::State &state)
 {
     const TBibData &bib = bigBib();
+    struct TNoHost : TEntryTreeHost
+    {
+        void CheckEntrySaved(QPoint) override {}
+        void ActivateEntry(TBibItem *) override {}
+    } host;
+    TBibSession session;
     QTreeView view;
     QLabel label;
-    TEntryTree tree(&view, &label);
+    TEntryTree tree(session, host, &view, &label);
     view.resize(300, 600);
     view.show();
     tree.StartBuild(&bib);

@@ -3,11 +3,12 @@
 #include "bibdata/BibData.h"
 #include "bibdata/TextCompare.h"
 #include "entrylist/ColumnDialog.h"
-#include "entrylist/core/ColumnSettings.h"
 #include "entrylist/EntryListDelegate.h"
 #include "entrylist/EntryListModel.h"
 #include "entrylist/EntryListView.h"
+#include "entrylist/core/ColumnSettings.h"
 #include "entrylist/core/EntrySort.h"
+#include "session/BibSession.h"
 #include "util/IniFile.h"
 
 #include <QAction>
@@ -23,18 +24,11 @@
 using namespace lorvex;
 using namespace lorvex::entrylist;
 
-namespace {
-template <typename F, typename... A> void Call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
-} // namespace
-
-TEntryList::TEntryList(QWidget *parentWidget) : QObject(parentWidget)
+TEntryList::TEntryList(TBibSession &Session, TEntryListHost &Host, QWidget *parentWidget)
+    : QObject(parentWidget), FSession(Session), FHost(Host)
 {
     lvEntries = new TEntryListView(parentWidget);
-    Model = new TEntryListModel(nullptr, &EntryIndex, &FColumns, this);
+    Model = new TEntryListModel(BibRep(), &EntryIndex, &FColumns, this);
     Delegate = new TEntryListDelegate(this);
     lvEntries->setModel(Model);
     lvEntries->setItemDelegate(Delegate);
@@ -62,11 +56,16 @@ TEntryList::TEntryList(QWidget *parentWidget) : QObject(parentWidget)
     itmInheritColumns = new QAction(this);
     itmInheritColumns->setObjectName(QStringLiteral("itmImportColumns"));
     itmInheritColumns->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H));
-    connect(itmInheritColumns, &QAction::triggered, this,
-            [this] { itmImportColumnsClick(InheritIniName ? InheritIniName() : QString()); });
+    connect(itmInheritColumns, &QAction::triggered, this, [this] { itmImportColumnsClick(); });
 
     ColumnDialog = new TColumnDialog(parentWidget);
-    ColumnDialog->ShowError = [this](const QString &text) { Call(Hooks.ShowError, text); };
+    ColumnDialog->ShowError = [this](const QString &text) { FHost.ShowError(text); };
+
+    // A load or new file goes back to the file order; the rows follow the session.
+    connect(&FSession, &TBibSession::loaded, this, [this] { SortEntries(0); });
+    connect(&FSession, &TBibSession::reset, this, &TEntryList::SessionReset);
+    connect(&FSession, &TBibSession::entryAboutToBeRemoved, this, &TEntryList::EntryAboutToBeRemoved);
+    connect(&FSession, &TBibSession::entryRemoved, this, &TEntryList::EntryRemoved);
 
     lvEntries->installEventFilter(this);
     Retranslate();
@@ -93,18 +92,24 @@ bool TEntryList::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void TEntryList::SetBibData(TBibData *bib)
+TBibData *TEntryList::BibRep() const
 {
-    BibRep = bib;
-    Model->SetBibData(bib);
-    ActBibItem = nullptr;
+    return FSession.BibRep.get();
+}
+
+TBibItem *TEntryList::ActBibItem() const
+{
+    return FSession.ActiveEntry();
 }
 
 bool TEntryList::IsLoaded() const
 {
-    if (Hooks.IsLoaded)
-        return Hooks.IsLoaded();
-    return BibRep && BibRep->Loaded();
+    return FSession.Loaded;
+}
+
+void TEntryList::SessionReset()
+{
+    RebuildViews();
 }
 
 // --- columns
@@ -233,8 +238,8 @@ void TEntryList::RepaintRow(int row)
 
 void TEntryList::RepaintActiveRow()
 {
-    if (ActBibItem)
-        RepaintRow(FindEntryRow(ActBibItem->Index));
+    if (TBibItem *active = ActBibItem())
+        RepaintRow(FindEntryRow(active->Index));
 }
 
 void TEntryList::RepaintVisibleRows()
@@ -247,11 +252,11 @@ void TEntryList::RepaintVisibleRows()
 void TEntryList::SortEntries(int column)
 {
     ActualColumn = column;
-    const int n = BibRep ? BibRep->ItemCount() : 0;
+    const int n = BibRep() ? BibRep()->ItemCount() : 0;
     EntryIndex.resize(size_t(n));
     std::iota(EntryIndex.begin(), EntryIndex.end(), 0);
     if (n > 0 && column >= 1 && column <= FColumns.size())
-        SortEntryIndex(*BibRep, EntryIndex, FColumns.at(column - 1));
+        SortEntryIndex(*BibRep(), EntryIndex, FColumns.at(column - 1));
     RepaintVisibleRows();
 }
 
@@ -276,54 +281,57 @@ void TEntryList::GotoEntry(int entryIndex)
 
 void TEntryList::SetActiveEntry(TBibItem *entry)
 {
-    ActBibItem = entry;
-    Call(Hooks.ActiveEntryChanged, entry);
+    FSession.SetActiveEntry(entry);
 }
 
 void TEntryList::DeleteEntry(int entryIndex)
 {
-    if (entryIndex < 0 || !BibRep || entryIndex >= BibRep->ItemCount())
-        return;
-    const int r = FindEntryRow(entryIndex);
+    FSession.DeleteEntry(entryIndex);
+}
+
+void TEntryList::EntryAboutToBeRemoved(TBibItem *item)
+{
+    FRemovedRow = FindEntryRow(item->Index);
     lvEntries->setUpdatesEnabled(false);
-    TBibItem *item = BibRep->ReadItem(entryIndex);
-    Call(Hooks.RemoveTreeLeaf, *item);
-    if (ActBibItem == item)
-        ActBibItem = nullptr; // freed by the delete below
-    BibRep->DeleteItem(entryIndex);
+}
+
+void TEntryList::EntryRemoved()
+{
+    const int r = FRemovedRow;
+    FRemovedRow = -1;
     SortEntries(ActualColumn);
     lvEntries->selectionModel()->clearSelection();
-    Model->SetRowCount(BibRep->ItemCount());
+    Model->SetRowCount(BibRep()->ItemCount());
     if (r > 0)
         SelectRow(r - 1);
     lvEntries->setUpdatesEnabled(true);
     SetActiveEntry(EntryAtRow(SelectedRow()));
-    Call(Hooks.LoadEntryControls, true);
+    FHost.LoadEntryControls(true);
 }
 
 void TEntryList::RebuildViews()
 {
-    Call(Hooks.ClearEditorFieldList);
-    Call(Hooks.ShowViewPage);
-    const int n = BibRep ? BibRep->ItemCount() : 0;
+    FHost.ClearEditorFieldList();
+    FHost.ShowViewPage();
+    Model->SetBibData(BibRep());
+    const int n = BibRep() ? BibRep()->ItemCount() : 0;
     Model->SetRowCount(n);
     if (n > 0) {
         SelectRow(n - 1);
         lvEntries->scrollTo(Model->index(n - 1, 0));
     }
     SetActiveEntry(EntryAtRow(n - 1));
-    Call(Hooks.StartTreeBuild);
-    Call(Hooks.LoadEntryControls, false);
+    FHost.LoadEntryControls(false);
 }
 
 void TEntryList::RebuildAndReselect()
 {
     TBibItem *keep = EntryAtRow(SelectedRow());
-    RebuildViews();
+    FSession.Reset(); // the list and the tree show the entries anew
     if (!keep)
         return;
     SetActiveEntry(keep);
-    Call(Hooks.LoadEntryControls, false);
+    FHost.LoadEntryControls(false);
     GotoEntry(keep->Index);
 }
 
@@ -332,12 +340,11 @@ void TEntryList::RebuildAndReselect()
 void TEntryList::lvEntriesMouseDown(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     const QPoint globalPos = lvEntries->viewport()->mapToGlobal(pos);
-    Call(Hooks.CheckEntrySaved, globalPos);
-    Call(Hooks.ClearModFlags);
+    FHost.CheckEntrySaved(globalPos);
 
     bool handled = false;
     if (!IsLoaded())
-        Call(Hooks.ClearEntryControls);
+        FHost.ClearEntryControls();
     else if (Model->rowCount() > 0)
         handled = true;
 
@@ -348,7 +355,7 @@ void TEntryList::lvEntriesMouseDown(QPoint pos, Qt::MouseButton button, Qt::Keyb
             if (TBibItem *item = EntryAtRow(row)) {
                 item->Selected = !item->Selected;
                 RepaintRow(row);
-                Call(Hooks.UpdateMarkedCount);
+                FHost.UpdateMarkedCount();
             }
         } else {
             const int row = SelectedRow();
@@ -358,23 +365,21 @@ void TEntryList::lvEntriesMouseDown(QPoint pos, Qt::MouseButton button, Qt::Keyb
                 const QString caption = FColumns.at(column - 1).Caption;
                 const QString text = Model->CellText(row, column);
                 if (SameText(caption, QStringLiteral("url"))) {
-                    Call(Hooks.ShowWebBrowser, tr("Show journal link"), text);
+                    FHost.ShowWebBrowser(tr("Show journal link"), text);
                 } else if (SameText(caption, QStringLiteral("doi"))) {
-                    const QString address =
-                        text.isEmpty() || !Hooks.DoiAddress ? QString() : Hooks.DoiAddress(text);
-                    Call(Hooks.ShowWebBrowser, tr("Show journal doi link"), address);
+                    const QString address = text.isEmpty() ? QString() : FHost.DoiAddress(text);
+                    FHost.ShowWebBrowser(tr("Show journal doi link"), address);
                 } else if (SameText(caption, QStringLiteral("file"))) {
-                    Call(Hooks.ViewPdf, item);
+                    FHost.ViewPdf(item);
                 }
             }
         }
         const int selected = SelectedRow();
         SetActiveEntry(EntryAtRow(selected));
-        const bool selections = Hooks.SelectionsPageShowing && Hooks.SelectionsPageShowing();
-        Call(Hooks.LoadEntryControls, !selections);
+        FHost.LoadEntryControls(!FHost.SelectionsPageShowing());
         LastCheckedItem = selected;
         if (modifiers & Qt::AltModifier)
-            Call(Hooks.EditEntry);
+            FHost.EditEntry();
     }
 
     if (button == Qt::RightButton)
@@ -388,7 +393,7 @@ void TEntryList::OpenContextMenu(QPoint viewportPos)
 
 void TEntryList::lvEntriesColumnClick(int column)
 {
-    const int keep = ActBibItem ? ActBibItem->Index : -1;
+    const int keep = ActBibItem() ? ActBibItem()->Index : -1;
     SortEntries(column);
     GotoEntry(keep);
     const bool enable = column == 0;
@@ -403,17 +408,16 @@ void TEntryList::MoveEntry(int delta)
     // The buttons work only while the rows show the file order, where a row is its entry's position.
     const int r = SelectedRow();
     const int other = r + delta;
-    if (!BibRep || ActualColumn != 0 || r < 0 || other < 0 || other >= Model->rowCount())
+    if (!BibRep() || ActualColumn != 0 || r < 0 || other < 0 || other >= Model->rowCount())
         return;
     const int a = Model->EntryIndexAt(r);
     const int b = Model->EntryIndexAt(other);
     if (a < 0 || b < 0)
         return;
-    BibRep->ExchangeItems(a, b);
+    FSession.ExchangeEntries(a, b);
     RepaintRow(r);
     RepaintRow(other);
     GotoEntry(b);
-    Call(Hooks.SetChanged);
 }
 
 void TEntryList::btUpClick()
@@ -428,26 +432,26 @@ void TEntryList::btDownClick()
 
 void TEntryList::btnDeleteClick()
 {
-    if (!ActBibItem)
+    TBibItem *active = ActBibItem();
+    if (!active)
         return;
-    if (!Hooks.AskYesNo || !Hooks.AskYesNo(tr("Delete selected entry?")))
+    if (!FHost.AskYesNo(tr("Delete selected entry?")))
         return;
-    DeleteEntry(ActBibItem->Index);
-    Call(Hooks.SetChanged);
+    DeleteEntry(active->Index);
 }
 
 void TEntryList::btnColumnsClick()
 {
     TListColumns columns = FColumns;
     const QStringList fixedNames = {FirstUpper(KeyCaption()), FirstUpper(EntryTypeCaption())};
-    const QStringList fields = Hooks.FieldListNames ? Hooks.FieldListNames() : QStringList();
+    const QStringList fields = FSession.FieldList.Names();
     if (ColumnDialog->Edit(QCursor::pos(), columns, fixedNames, fields, FixedWidthColumns()))
         SetColumns(columns);
 }
 
-void TEntryList::itmImportColumnsClick(const QString &rdIniName)
+void TEntryList::itmImportColumnsClick()
 {
-    const TIniFile ini(rdIniName);
+    const TIniFile ini(FHost.InheritIniName());
     TListColumns columns = FColumns;
     if (ColumnDialog->Import(QCursor::pos(), ini, columns))
         SetColumns(columns);
@@ -457,14 +461,13 @@ void TEntryList::AfterMarking()
 {
     LastCheckedItem = SelectedRow();
     RepaintVisibleRows();
-    Call(Hooks.LoadEntryControls, false);
-    Call(Hooks.UpdateMarkedCount);
+    FHost.LoadEntryControls(false);
+    FHost.UpdateMarkedCount();
 }
 
 void TEntryList::MarkAllEntries(bool mark)
 {
-    if (BibRep)
-        BibRep->SelectAll(mark);
+    FSession.MarkAll(mark);
     AfterMarking();
 }
 

@@ -5,55 +5,58 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QWidget;
 class TBibData;
 class TBibItem;
+class TBibSession;
 class TColumnDialog;
 class TEntryListDelegate;
 class TEntryListModel;
 class TEntryListView;
 class TIniFile;
 
-// The entry list of the main window: the list widget with its columns, the row map EntryIndex,
-// the active entry and the list's commands. The main window forwards its commands here; what
-// belongs to its other views (entry view, tree, browser, PDF viewer, editor) is reached through
-// the hooks, which the main window connects.
+// What the list needs from the window that holds it and from the entry pages. The window
+// implements every function, so a seam that is not wired does not compile.
+class TEntryListHost
+{
+public:
+    virtual ~TEntryListHost() = default;
+    // Offers pending edits of the active entry for saving (question at this screen position)
+    // and clears the editor's change flags.
+    virtual void CheckEntrySaved(QPoint GlobalPos) = 0;
+    virtual void ClearEntryControls() = 0;
+    // Shows the active entry in the pages; true: switch to the view page.
+    virtual void LoadEntryControls(bool ShowView) = 0;
+    virtual bool SelectionsPageShowing() const = 0;
+    virtual void ClearEditorFieldList() = 0;
+    virtual void ShowViewPage() = 0;
+    virtual void UpdateMarkedCount() = 0;
+    virtual void ShowWebBrowser(const QString &Title, const QString &Address) = 0;
+    // The web address of a DOI.
+    virtual QString DoiAddress(const QString &Doi) const = 0;
+    virtual void ViewPdf(TBibItem *Item) = 0;
+    // Alt-click on a row.
+    virtual void EditEntry() = 0;
+    // A question with Yes preset; true for Yes.
+    virtual bool AskYesNo(const QString &Question) = 0;
+    virtual void ShowError(const QString &Text) = 0;
+    // The settings file whose sections "Inherit" offers.
+    virtual QString InheritIniName() const = 0;
+};
+
+// The entry list of the main window: the list widget with its columns, the row map EntryIndex
+// and the list's commands. It shows the entries of the session and follows its announcements
+// (reset, active entry, removed entries); what belongs to the other views is reached through
+// the host.
 class TEntryList : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TEntryList(QWidget *parentWidget);
+    TEntryList(TBibSession &Session, TEntryListHost &Host, QWidget *parentWidget);
     ~TEntryList() override;
-
-    struct THooks
-    {
-        std::function<bool()> IsLoaded;              // a bibliography is open
-        std::function<void(QPoint)> CheckEntrySaved; // offer pending edits (screen position)
-        std::function<void()> ClearModFlags;         // KeyMod, EntryMod, FieldMod cleared
-        std::function<void()> ClearEntryControls;
-        std::function<void(bool)> LoadEntryControls; // argument: switch to "View entry"
-        std::function<bool()> SelectionsPageShowing;
-        std::function<void()> ClearEditorFieldList;
-        std::function<void()> ShowViewPage;
-        std::function<void()> StartTreeBuild;
-        std::function<void(TBibItem *)> ActiveEntryChanged; // the tree path of the new active entry
-        std::function<void(TBibItem &)> RemoveTreeLeaf;     // before the entry is deleted
-        std::function<void()> UpdateMarkedCount;
-        std::function<void()> SetChanged; // the bibliography has unsaved changes
-        std::function<void(const QString &, const QString &)> ShowWebBrowser; // title, address
-        std::function<QString(const QString &)> DoiAddress;                   // DOI -> web address
-        std::function<void(TBibItem *)> ViewPdf;
-        std::function<void()> EditEntry;               // Alt-click
-        std::function<QStringList()> FieldListNames;   // for the column dialog
-        std::function<bool(const QString &)> AskYesNo; // question, Yes preset
-        std::function<void(const QString &)> ShowError;
-    };
-    THooks Hooks;
 
     TEntryListView *lvEntries;
     TEntryListModel *Model;
@@ -66,21 +69,17 @@ public:
     // "&Edit .." and "&Inherit .." of the main menu's "&Columns"; the main window places them.
     QAction *itmEditColumns;
     QAction *itmInheritColumns;
-    // Settings file the inherit command offers the sections of.
-    std::function<QString()> InheritIniName;
     // The separator above the marking commands: the entry, conversion and journal commands of
     // the menu are inserted before it.
     QAction *pmEntriesMarkGroup;
     TColumnDialog *ColumnDialog;
 
     // --- state
-    TBibData *BibRep = nullptr;
     TIndexArray EntryIndex;
     int ActualColumn = 0;
-    TBibItem *ActBibItem = nullptr;
     int LastCheckedItem = -1;
-
-    void SetBibData(TBibData *bib);
+    // The active entry (the session's).
+    TBibItem *ActBibItem() const;
 
     // Columns after "Nr."
     const TListColumns &Columns() const { return FColumns; }
@@ -117,7 +116,7 @@ public:
     void btDownClick();
     void btnDeleteClick();
     void btnColumnsClick();
-    void itmImportColumnsClick(const QString &rdIniName);
+    void itmImportColumnsClick();
     void MarkAllEntries(bool mark);
     void MarkSelectedRows();
 
@@ -131,6 +130,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SessionReset();
+    void EntryAboutToBeRemoved(TBibItem *item);
+    void EntryRemoved();
+    TBibData *BibRep() const;
     void lvEntriesColumnDragged(int logical, int oldVisual, int newVisual);
     void ColumnResized(int logical, int oldSize, int newSize);
     void ApplyColumnWidths();
@@ -140,7 +143,10 @@ private:
     void OpenContextMenu(QPoint viewportPos);
     bool IsLoaded() const;
 
+    TBibSession &FSession;
+    TEntryListHost &FHost;
     TListColumns FColumns;
+    int FRemovedRow = -1; // row of the entry being deleted
     bool FMoveButtonsEnabled = true;
     bool FApplyingWidths = false;
 };

@@ -3,8 +3,8 @@
 #include "bibdata/BibData.h"
 #include "bibdata/BibItem.h"
 #include "bibdata/TextCompare.h"
-#include "entrytree/core/BuildTreeThread.h"
 #include "entrytree/EntryTreeModel.h"
+#include "entrytree/core/BuildTreeThread.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,10 +33,15 @@ void forgetEntry(TTreeNode &Node, const TBibItem *Item)
 
 } // namespace
 
-TEntryTree::TEntryTree(QTreeView *ATree, QLabel *ASource, QObject *parent)
-    : QObject(parent), FTree(ATree), FSource(ASource), FModel(new TEntryTreeModel(this)),
-      FJournals(std::make_shared<TJournalShortNames>())
+TEntryTree::TEntryTree(TBibSession &Session, TEntryTreeHost &Host, QTreeView *Tree, QLabel *Source,
+                       QObject *parent)
+    : QObject(parent), FSession(Session), FHost(Host), FTree(Tree), FSource(Source),
+      FModel(new TEntryTreeModel(this)), FJournals(std::make_shared<TJournalShortNames>())
 {
+    FSession.AddReader(this);
+    connect(&FSession, &TBibSession::reset, this, &TEntryTree::SessionReset);
+    connect(&FSession, &TBibSession::activeEntryChanged, this, &TEntryTree::ActiveEntryChanged);
+    connect(&FSession, &TBibSession::entryAboutToBeRemoved, this, &TEntryTree::DeleteEntryNode);
     FModel->SetImages(treeImages());
     FBuildWatch.setInterval(10);
     connect(&FBuildWatch, &QTimer::timeout, this, [this] {
@@ -61,6 +66,22 @@ TEntryTree::TEntryTree(QTreeView *ATree, QLabel *ASource, QObject *parent)
 TEntryTree::~TEntryTree()
 {
     StopBuild();
+    FSession.RemoveReader(this);
+}
+
+void TEntryTree::SessionReset()
+{
+    // Paths use the journal list as it is now; the build keeps its own copy.
+    SetJournals(TJournalShortNames(FSession.Journals));
+    StartBuild(FSession.BibRep.get());
+}
+
+void TEntryTree::ActiveEntryChanged(TBibItem *Item)
+{
+    if (Item)
+        GetTreeLevels(*Item, ActTreeLevels);
+    else
+        ActTreeLevels = TTreeLevels();
 }
 
 void TEntryTree::SetJournals(const TJournalShortNames &Journals)
@@ -129,7 +150,7 @@ void TEntryTree::TreeBuildDone()
     ClearBuildingText();
     // The active entry's path was taken before the build, perhaps with journal names
     // that changed since; the build used the current ones.
-    if (TBibItem *active = ActiveEntry ? ActiveEntry() : nullptr)
+    if (TBibItem *active = ActiveEntry())
         GetTreeLevels(*active, ActTreeLevels);
     SelectEntryInTree();
     emit BuildFinished();
@@ -230,7 +251,7 @@ void TEntryTree::SelectNode(TTreeNode *Node)
 
 void TEntryTree::SelectEntryInTree()
 {
-    TBibItem *active = ActiveEntry ? ActiveEntry() : nullptr;
+    TBibItem *active = ActiveEntry();
     if (!active || BuildTree())
         return;
     TTreeNode *node = FindRootNode(ActTreeLevels.Levels[0].Desc);
@@ -245,7 +266,7 @@ void TEntryTree::SelectEntryInTree()
 
 void TEntryTree::MoveEntryNode()
 {
-    TBibItem *active = ActiveEntry ? ActiveEntry() : nullptr;
+    TBibItem *active = ActiveEntry();
     if (!active)
         return;
     WaitForBuild();
@@ -362,16 +383,14 @@ void TEntryTree::tvEntriesChange(const QModelIndex &Current)
 
 void TEntryTree::tvEntriesClick()
 {
-    if (CheckEntrySaved)
-        CheckEntrySaved(FTree->mapToGlobal(QPoint(0, 0)));
+    FHost.CheckEntrySaved(FTree->mapToGlobal(QPoint(0, 0)));
     // Looked up only now: settling the old entry may have changed the tree.
     TTreeNode *node = SelectedNode();
     if (!node || !FTreeUpdate || !node->Item)
         return;
-    if (Loaded && !Loaded())
+    if (!FSession.Loaded)
         return;
-    if (ActivateEntry)
-        ActivateEntry(node->Item);
+    FHost.ActivateEntry(node->Item);
 }
 
 void TEntryTree::tvEntriesExpanded(const QModelIndex &Index)

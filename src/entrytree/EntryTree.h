@@ -2,13 +2,13 @@
 
 #include "entrytree/core/TreeLevels.h"
 #include "entrytree/core/TreeNode.h"
+#include "session/BibSession.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -19,33 +19,40 @@ class TBibItem;
 class TBuildTreeThread;
 class TEntryTreeModel;
 
+// What the tree needs from the window that holds it; the window implements each function.
+class TEntryTreeHost
+{
+public:
+    virtual ~TEntryTreeHost() = default;
+    // Settles pending changes of the active entry before another one becomes active (the
+    // question is placed at the given screen position), clearing the editor's change flags.
+    virtual void CheckEntrySaved(QPoint GlobalPos) = 0;
+    // Makes a clicked entry active: the list shows it, the pages switch to "View entry".
+    virtual void ActivateEntry(TBibItem *Item) = 0;
+};
+
 // The entry tree tvEntries: grouping of all entries by type and a short path,
 // built in the background after each load and kept up to date by single changes.
 //
-// The build reads the bibliography on its own thread. Whoever changes the entry
-// list or an entry's fields calls WaitForBuild first (or StopBuild when the whole
-// bibliography is about to be replaced), so the two never race.
-class TEntryTree : public QObject
+// The build reads the bibliography on its own thread. The tree is a reader of the session:
+// the session waits for the build before every change of the entries and drops the tree
+// before it replaces them, so the two never race. The tree follows the session: a reset
+// starts a build, a removed entry loses its leaf, the active entry's path is kept.
+class TEntryTree : public QObject, public TEntryReader
 {
     Q_OBJECT
 
 public:
-    // Tree and Source (the label after "Reference:") belong to the window.
-    TEntryTree(QTreeView *ATree, QLabel *ASource, QObject *parent = nullptr);
+    // Tree and Source (the label after "Reference:") belong to the window; the session
+    // must outlive the tree.
+    TEntryTree(TBibSession &Session, TEntryTreeHost &Host, QTreeView *Tree, QLabel *Source,
+               QObject *parent = nullptr);
     // Stops a running build and waits for it.
     ~TEntryTree() override;
 
-    // --- what the tree asks of the main window
-    // The active entry (ActBibItem); null for none.
-    std::function<TBibItem *()> ActiveEntry;
-    // Settles pending changes of the active entry before another one becomes
-    // active (the question is placed at the given screen position), clearing
-    // the editor's change flags.
-    std::function<void(const QPoint &)> CheckEntrySaved;
-    // Whether a bibliography is loaded.
-    std::function<bool()> Loaded;
-    // Makes a clicked entry active: SetActiveEntry, LoadEntryControls on the view page, GotoEntry.
-    std::function<void(TBibItem *)> ActivateEntry;
+    // --- the session's reader
+    void WaitForEntryReads() override { WaitForBuild(); }
+    void DropEntries() override { ClearTree(); }
 
     // The active entry's path when it was made active or last written back.
     TTreeLevels ActTreeLevels;
@@ -107,12 +114,17 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    void SessionReset();
+    void ActiveEntryChanged(TBibItem *Item);
+    TBibItem *ActiveEntry() const { return FSession.ActiveEntry(); }
     void SelectNode(TTreeNode *Node);
     TTreeNode *FindOrAddPath(const TTreeLevels &Levels, int Count, bool SkipEmpty);
     void EndBuild();
     void SetSourceText(const QString &Text);
     void ClearBuildingText();
 
+    TBibSession &FSession;
+    TEntryTreeHost &FHost;
     QTreeView *FTree;
     // The label belongs to the window and may go first when the window closes.
     QPointer<QLabel> FSource;

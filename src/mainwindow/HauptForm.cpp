@@ -2,8 +2,9 @@
 
 #include "mainwindow/HauptForm.h"
 
-#include "mainwindow/BibSettingsDialog.h"
 #include "entrypages/EntryTypeDialog.h"
+#include "mainwindow/BibSettingsDialog.h"
+#include "mainwindow/HauptFormHosts.h"
 #include "mainwindow/LoadErrorDialog.h"
 #include "util/GettextTranslator.h"
 #include "util/IniFile.h"
@@ -56,7 +57,11 @@ THauptFormParams SystemParams()
 
 THauptForm::THauptForm(QWidget *parent) : THauptForm(SystemParams(), parent) {}
 
-THauptForm::THauptForm(THauptFormParams Params, QWidget *parent) : QMainWindow(parent)
+THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
+    : QMainWindow(parent), Session(std::make_unique<TBibSession>()), RepName(Session->RepName),
+      Loaded(Session->Loaded), Changed(Session->Changed), BibRep(Session->BibRep),
+      Journals(Session->Journals), JournalIndex(Session->JournalIndex), FieldList(Session->FieldList),
+      AuthorList(Session->AuthorList), KeywordList(Session->KeywordList)
 {
     setObjectName(QStringLiteral("HauptForm"));
     CreateFrame();
@@ -70,6 +75,11 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent) : QMainWindow(p
 THauptForm::~THauptForm()
 {
     StopTreeBuild();
+    // The list and the tree follow the session: they go before it does.
+    delete EntryTree;
+    EntryTree = nullptr;
+    delete EntryList;
+    EntryList = nullptr;
 }
 
 void THauptForm::SetPrompter(std::unique_ptr<TPrompter> Prompter)

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "bibdata/BibData.h"
-#include "bibdata/FieldList.h"
-#include "bibdata/JournalList.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
+#include "session/BibSession.h"
 #include "util/HistoryList.h"
 #include "util/LanguageList.h"
 #include "widgets/Prompter.h"
@@ -54,6 +52,11 @@ public:
     explicit THauptForm(THauptFormParams Params, QWidget *parent = nullptr);
     ~THauptForm() override;
 
+    // ---- the open bibliography. The session owns it; the state names of the window below
+    // (RepName, Loaded, Changed, BibRep, Journals, JournalIndex, FieldList, AuthorList,
+    // KeywordList) are the session's.
+    const std::unique_ptr<TBibSession> Session;
+
     // ---- state of the open bibliography and the settings
     TAppFolders Folders;
     TCommandLine CommandLine;
@@ -61,9 +64,9 @@ public:
     QString RdIniName;   // settings are read from here
     QString LangCfgName; // the language choice
     TUserOptions BibSettings;
-    QString RepName; // full path of the open bibliography; empty for a new one
-    bool Loaded = false;
-    bool Changed = false;
+    QString &RepName; // full path of the open bibliography; empty for a new one
+    bool &Loaded;
+    bool &Changed;
     bool SaveRepName = true;
     QString LastPath;
     QString LastJournal;
@@ -74,15 +77,15 @@ public:
     QString ProgVersDate;
     THistoryList FileList;
     TLanguageList Languages;
-    std::unique_ptr<TBibData> BibRep;
-    TJournalList Journals;
+    std::unique_ptr<TBibData> &BibRep;
+    TJournalList &Journals;
     // Journal abbreviations in order, each with its journal's position in Journals.
-    std::vector<std::pair<QString, int>> JournalIndex;
-    TFieldList FieldList;
+    std::vector<std::pair<QString, int>> &JournalIndex;
+    TFieldList &FieldList;
     std::unique_ptr<TBibItem> LastBibItem;
     // Contents of the author and keyword pickers, stored in the file as meta comments.
-    QStringList AuthorList;
-    QStringList KeywordList;
+    QStringList &AuthorList;
+    QStringList &KeywordList;
 
     // The dialogs, created once; a test may replace one (the window deletes it).
     TBibSettingsDialog *BibSettingsDialog = nullptr;
@@ -187,7 +190,7 @@ public:
     int TreeWidth() const;
     void SetTreeWidth(int Width);
 
-    // ---- entry list (mainwindow/EntryList.h): row map, active entry, columns and list commands
+    // ---- entry list (entrylist/EntryList.h): row map, columns and list commands
     TEntryList *EntryList = nullptr;
     int FindEntryRow(int EntryIndex) const;
     void GotoEntry(int EntryIndex);
@@ -198,15 +201,15 @@ public:
     void btnDeleteClick();
     void btnColumnsClick();
     void itmImportColumnsClick();
-    // ---- entry tree (HauptFormTree.cpp). Its logic and the active entry's path
-    // ActTreeLevels live in EntryTree; the list side connects its hooks.
+    // ---- entry tree (entrytree/EntryTree.h). Its logic and the active entry's path
+    // ActTreeLevels live in EntryTree, which follows the session.
     QTreeView *tvEntries = nullptr;
     TEntryTree *EntryTree = nullptr;
     void GetTreeLevels(const TBibItem &Item, TTreeLevels &Levels) const;
     // Empties the tree and builds it anew from BibRep in the background.
     void StartTreeBuild();
-    // Lets a running build finish. Every command that changes entries or the entry
-    // list calls it first: the build reads them on its own thread.
+    // Lets a running build finish. Every change of entries through the session does this
+    // first: the build reads them on its own thread.
     void WaitForTreeBuild();
     void AddEntryToTree(TBibItem *Item);
     void SelectEntryInTree();
@@ -228,7 +231,6 @@ private:
     void StartNewFile();
     void WriteSettings();
     QString CheckSettings() const;
-    void StoreMetaLists();
     void ShowFileName();
     QString StartFolder() const;
     QString BibFilter() const;
@@ -237,9 +239,8 @@ private:
     void LoadLanguageNames(const QString &Code);
     void RetranslateState();
 
-    // ---- hooks filled by the entry list, tree, view and filters
+    // ---- steps that belong to the entry list, tree, view and filters
     void SortEntries(int Column);
-    void ReadColumnSettings(const TIniFile &Ini, const QString &FileName);
     void WriteColumnSettings(TIniFile &Ini, const QString &FileName);
     void SetDefaultColumns();
     void RebuildViews();
@@ -250,6 +251,7 @@ private:
     void WriteFilters(TIniFile &Ini);
     void StopTreeBuild();
     void ShowEntry();
+    void LoadEntryControls(bool ShowView);
     void FillJournalPickers();
     void FillMetaPickers();
     void ReadDialogSettings();
@@ -261,6 +263,13 @@ private:
     void CreateButtons();
     void RetranslateFrame();
     void ApplyTreeWidth();
+
+    // What the list and the tree need of the window and the pages (HauptFormList.cpp,
+    // HauptFormTree.cpp).
+    class TListHost;
+    class TTreeHost;
+    std::unique_ptr<TListHost> FListHost;
+    std::unique_ptr<TTreeHost> FTreeHost;
 
     int FTreeWidth = 250;
     std::unique_ptr<TPrompter> FPrompter;

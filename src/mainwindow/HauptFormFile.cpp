@@ -2,7 +2,8 @@
 
 #include "mainwindow/HauptForm.h"
 
-#include "bibdata/TextCompare.h"
+#include "entrylist/EntryList.h"
+#include "entrylist/core/ColumnSettings.h"
 #include "entrypages/EntryTypeDialog.h"
 #include "mainwindow/LoadErrorDialog.h"
 #include "util/IniFile.h"
@@ -14,24 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
-
-namespace {
-
-const QString SelectorAuthor = QStringLiteral("selector_author");
-const QString SelectorKeywords = QStringLiteral("selector_keywords");
-
-// The journal name without a leading "\subm " or "\acc " status word.
-QString JournalOfArticle(const QString &Journal)
-{
-    if (Journal.startsWith(QLatin1String("\\subm"), Qt::CaseInsensitive) ||
-        Journal.startsWith(QLatin1String("\\acc"), Qt::CaseInsensitive)) {
-        const qsizetype blank = Journal.indexOf(QLatin1Char(' '));
-        return blank < 0 ? QString() : Journal.mid(blank + 1);
-    }
-    return Journal;
-}
-
-} // namespace
 
 void THauptForm::ShowFileName()
 {
@@ -60,39 +43,21 @@ QString THauptForm::BibFilter() const
 void THauptForm::LoadBibFile(const QString &FileName)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    RepName = FileName;
-    StopTreeBuild(); // the tree refers to the entries about to be replaced
-    Loaded = BibRep->LoadFromFile(FileName);
-    ShowFileName();
-    if (!Loaded) {
-        const QString why = BibRep->LastError();
-        Prompter().ShowError(why.isEmpty() ? tr("File not found: %1").arg(FileName) : why);
-    }
-
-    SortEntries(0);
+    // The file's columns and stored field names: the columns go to the list, the names to
+    // the session. The session then reads the file; the list and the tree follow it.
+    lorvex::entrylist::TColumnSettings settings;
     {
         const TIniFile rd(RdIniName);
-        ReadColumnSettings(rd, FileName);
+        settings = lorvex::entrylist::ReadColumnSettings(rd, FileName);
     }
-
-    for (int i = 0; i < BibRep->ItemCount(); ++i) {
-        TBibItem *item = BibRep->ReadItem(i);
-        QStringList names;
-        names.reserve(qsizetype(item->Fields.size()));
-        for (const TBibFieldEntry &f : item->Fields)
-            names << f.Name;
-        FieldList.Merge(names);
-        if (item->EntryType == etArticle)
-            item->Tag = Journals.Find(JournalOfArticle(item->GetJournal()));
+    EntryList->SetColumns(settings.Columns);
+    const bool read = Session->LoadFromFile(FileName, settings.FieldNames);
+    ShowFileName();
+    if (!read) {
+        const QString why = Session->LastError();
+        Prompter().ShowError(why.isEmpty() ? tr("File not found: %1").arg(FileName) : why);
     }
-
-    BibRep->GetJabRefMeta(SelectorAuthor, AuthorList, true);
-    BibRep->GetJabRefMeta(SelectorKeywords, KeywordList, true);
     FillMetaPickers();
-    FieldList.SetMandatoryFields(BibRep->UsedEntryTypes);
-
-    RebuildViews();
-    Changed = false;
     UpdateMarkedCount();
     if (!BibRep->LoadErrors.empty())
         LoadErrorDialog->ShowErrors(*BibRep);
@@ -121,13 +86,8 @@ bool THauptForm::CloseBibFile()
 
 void THauptForm::StartNewFile()
 {
-    RepName.clear();
-    StopTreeBuild();
-    BibRep->NewFile(QString());
-    Loaded = true;
+    Session->NewFile(); // the list and the tree follow
     ShowFileName();
-    RebuildViews();
-    Changed = false;
     UpdateMarkedCount();
 }
 
@@ -170,12 +130,6 @@ void THauptForm::bbLoadClick()
     OpenDialogAndLoad();
 }
 
-void THauptForm::StoreMetaLists()
-{
-    BibRep->SetJabRefMeta(SelectorAuthor, AuthorList);
-    BibRep->SetJabRefMeta(SelectorKeywords, KeywordList);
-}
-
 void THauptForm::bbSaveClick()
 {
     // Nothing is open after a failed load: writing would put foreign data into a file.
@@ -185,12 +139,8 @@ void THauptForm::bbSaveClick()
         itmSaveAsClick();
         return;
     }
-    StoreMetaLists();
-    if (!BibRep->SaveToFile(BibRep->BibFilename())) {
-        Prompter().ShowError(BibRep->LastError());
-        return;
-    }
-    Changed = false;
+    if (!Session->SaveToFile(BibRep->BibFilename()))
+        Prompter().ShowError(Session->LastError());
 }
 
 void THauptForm::itmSaveAsClick()
@@ -201,16 +151,13 @@ void THauptForm::itmSaveAsClick()
         Prompter().SaveFileName(tr("Save to BibTex file"), BibFilter(), QStringLiteral("bib"), StartFolder());
     if (f.isEmpty())
         return;
-    StoreMetaLists();
-    if (!BibRep->SaveToFile(f)) {
-        Prompter().ShowError(BibRep->LastError());
+    if (!Session->SaveToFile(f)) {
+        Prompter().ShowError(Session->LastError());
         return;
     }
-    RepName = f;
     ShowFileName();
     FileList.Add(RepName);
     RebuildRecentMenus();
-    Changed = false;
 }
 
 void THauptForm::LoadFromListClick(const QString &Path)

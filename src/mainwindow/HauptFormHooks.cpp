@@ -13,15 +13,6 @@ void THauptForm::SortEntries(int Column)
     EntryList->SortEntries(Column);
 }
 
-// Reads the columns and the stored field list of a bibliography file.
-void THauptForm::ReadColumnSettings(const TIniFile &Ini, const QString &FileName)
-{
-    const QStringList names = EntryList->ReadColumnSettings(Ini, FileName);
-    FieldList.Clear();
-    for (const QString &name : names)
-        FieldList.Add(name);
-}
-
 // Writes the columns and field list of a bibliography file (nothing for an empty name).
 void THauptForm::WriteColumnSettings(TIniFile &Ini, const QString &FileName)
 {
@@ -38,7 +29,7 @@ void THauptForm::SetDefaultColumns()
 // Refills list, tree and view from BibRep.
 void THauptForm::RebuildViews()
 {
-    EntryList->RebuildViews();
+    Session->Reset();
 }
 
 // Rebuilds the views and selects the active entry again.
@@ -59,6 +50,9 @@ void THauptForm::WriteFilters(TIniFile &) {}
 
 // Redraws the active entry's view.
 void THauptForm::ShowEntry() {}
+
+// Shows the active entry in the pages; ShowView switches to "View entry".
+void THauptForm::LoadEntryControls(bool) {}
 
 // Refills the journal boxes of the reference panel and the field editor from Journals.
 void THauptForm::FillJournalPickers() {}

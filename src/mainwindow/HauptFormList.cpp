@@ -5,6 +5,7 @@
 
 #include "entrylist/EntryList.h"
 #include "entrylist/EntryListView.h"
+#include "mainwindow/HauptFormHosts.h"
 #include "util/IniFile.h"
 
 #include <QAction>
@@ -15,21 +16,9 @@
 
 void THauptForm::CreateEntryList()
 {
-    EntryList = new TEntryList(pnlListArea);
+    FListHost = std::make_unique<TListHost>(*this);
+    EntryList = new TEntryList(*Session, *FListHost, pnlListArea);
     pnlListLayout->addWidget(EntryList->lvEntries);
-    EntryList->SetBibData(BibRep.get());
-
-    auto &h = EntryList->Hooks;
-    h.IsLoaded = [this] { return Loaded; };
-    h.CheckEntrySaved = [this](QPoint pos) { CheckEntrySaved(pos); };
-    h.SelectionsPageShowing = [this] { return pcEntry->currentWidget() == tsSelect; };
-    h.ShowViewPage = [this] { pcEntry->setCurrentWidget(tsView); };
-    h.UpdateMarkedCount = [this] { UpdateMarkedCount(); };
-    h.SetChanged = [this] { Changed = true; };
-    h.FieldListNames = [this] { return FieldList.Names(); };
-    h.AskYesNo = [this](const QString &text) { return Prompter().Ask(text); };
-    h.ShowError = [this](const QString &text) { Prompter().ShowError(text); };
-    EntryList->InheritIniName = [this] { return RdIniName; };
 
     connect(btUp, &QToolButton::clicked, this, [this] { btUpClick(); });
     connect(btDown, &QToolButton::clicked, this, [this] { btDownClick(); });
@@ -64,13 +53,11 @@ void THauptForm::DeleteEntry(int EntryIndex)
 
 void THauptForm::btUpClick()
 {
-    WaitForTreeBuild(); // the build must not read the entries while two swap places
     EntryList->btUpClick();
 }
 
 void THauptForm::btDownClick()
 {
-    WaitForTreeBuild();
     EntryList->btDownClick();
 }
 
@@ -86,5 +73,5 @@ void THauptForm::btnColumnsClick()
 
 void THauptForm::itmImportColumnsClick()
 {
-    EntryList->itmImportColumnsClick(RdIniName);
+    EntryList->itmImportColumnsClick();
 }

@@ -3,8 +3,9 @@
 
 #include "entrylist/EntryList.h"
 #include "entrytree/EntryTree.h"
-#include "mainwindow/HauptForm.h"
 #include "entrytree/core/TreeLevels.h"
+#include "mainwindow/HauptForm.h"
+#include "mainwindow/HauptFormHosts.h"
 
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -14,31 +15,8 @@ void THauptForm::CreateTree()
     tvEntries = new QTreeView(pnlTreeArea);
     tvEntries->setObjectName(QStringLiteral("tvEntries"));
     pnlTreeLayout->addWidget(tvEntries);
-    EntryTree = new TEntryTree(tvEntries, laSource, this);
-    EntryTree->Loaded = [this] { return Loaded; };
-
-    // The active entry is the list's; a click on a leaf makes its entry active there.
-    auto &h = EntryList->Hooks;
-    EntryTree->ActiveEntry = [this] { return EntryList->ActBibItem; };
-    EntryTree->CheckEntrySaved = [this](const QPoint &Pos) {
-        CheckEntrySaved(Pos);
-        if (EntryList->Hooks.ClearModFlags)
-            EntryList->Hooks.ClearModFlags();
-    };
-    EntryTree->ActivateEntry = [this](TBibItem *Item) {
-        SetActiveEntry(Item);
-        if (EntryList->Hooks.LoadEntryControls)
-            EntryList->Hooks.LoadEntryControls(true);
-        GotoEntry(Item->Index);
-    };
-    h.StartTreeBuild = [this] { StartTreeBuild(); };
-    h.ActiveEntryChanged = [this](TBibItem *Item) {
-        if (Item)
-            EntryTree->GetTreeLevels(*Item, EntryTree->ActTreeLevels);
-        else
-            EntryTree->ActTreeLevels = TTreeLevels();
-    };
-    h.RemoveTreeLeaf = [this](TBibItem &Item) { EntryTree->DeleteEntryNode(&Item); };
+    FTreeHost = std::make_unique<TTreeHost>(*this);
+    EntryTree = new TEntryTree(*Session, *FTreeHost, tvEntries, laSource, this);
 }
 
 void THauptForm::GetTreeLevels(const TBibItem &Item, TTreeLevels &Levels) const
@@ -62,7 +40,7 @@ void THauptForm::StopTreeBuild()
 
 void THauptForm::WaitForTreeBuild()
 {
-    EntryTree->WaitForBuild();
+    Session->WaitForReaders();
 }
 
 void THauptForm::AddEntryToTree(TBibItem *Item)

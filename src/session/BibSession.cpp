@@ -53,7 +53,7 @@ void TBibSession::WaitForReaders()
         r->WaitForEntryReads();
 }
 
-void TBibSession::DropEntries()
+void TBibSession::DropReaders()
 {
     for (TEntryReader *r : FReaders)
         r->DropEntries();
@@ -69,7 +69,7 @@ void TBibSession::TagJournal(TBibItem &Item) const
 bool TBibSession::LoadFromFile(const QString &FileName, const QStringList &StoredFields)
 {
     RepName = FileName;
-    DropEntries(); // the readers refer to the entries about to be replaced
+    DropReaders(); // the readers refer to the entries about to be replaced
     Loaded = BibRep->LoadFromFile(FileName);
 
     FieldList.Clear();
@@ -89,6 +89,7 @@ bool TBibSession::LoadFromFile(const QString &FileName, const QStringList &Store
     FieldList.SetMandatoryFields(BibRep->UsedEntryTypes);
 
     Changed = false;
+    emit loaded();
     emit reset();
     return Loaded;
 }
@@ -96,7 +97,7 @@ bool TBibSession::LoadFromFile(const QString &FileName, const QStringList &Store
 void TBibSession::NewFile()
 {
     RepName.clear();
-    DropEntries();
+    DropReaders();
     BibRep->NewFile(QString());
     Loaded = true;
     Changed = false;
@@ -124,6 +125,23 @@ void TBibSession::Reset()
 {
     WaitForReaders();
     emit reset();
+}
+
+int TBibSession::AddEntry(std::unique_ptr<TBibItem> Item)
+{
+    if (!Item)
+        return -1;
+    WaitForReaders();
+    QStringList names;
+    names.reserve(qsizetype(Item->Fields.size()));
+    for (const TBibFieldEntry &f : Item->Fields)
+        names << f.Name;
+    FieldList.Merge(names);
+    TagJournal(*Item);
+    const int index = BibRep->AddItem(std::move(Item));
+    Changed = true;
+    emit entriesAdded(index, 1);
+    return index;
 }
 
 void TBibSession::ExchangeEntries(int Index1, int Index2)

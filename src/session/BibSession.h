@@ -76,6 +76,9 @@ public:
     void Reset();
 
     // ---- changes of entries
+    // Appends an entry (its journal tagged, its fields merged into the field list) and
+    // returns its index.
+    int AddEntry(std::unique_ptr<TBibItem> Item);
     // Swaps two entries of the file (moving an entry up or down).
     void ExchangeEntries(int Index1, int Index2);
     // Deletes one entry; entryAboutToBeRemoved lets the views drop it first.
@@ -91,6 +94,8 @@ public:
     void TagJournal(TBibItem &Item) const;
 
 signals:
+    // A file was read (just before reset): the views go back to the file order.
+    void loaded();
     // The entries were replaced or changed as a whole: a load, a new file, a rebuild.
     void reset();
     // The active entry changed (null for none).
@@ -106,7 +111,7 @@ signals:
     void marksChanged();
 
 private:
-    void DropEntries();
+    void DropReaders();
 
     std::vector<TEntryReader *> FReaders;
     TBibItem *FActiveEntry = nullptr;

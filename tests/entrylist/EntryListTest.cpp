@@ -5,6 +5,7 @@
 #include "entrylist/EntryListDelegate.h"
 #include "entrylist/EntryListModel.h"
 #include "entrylist/EntryListView.h"
+#include "session/BibSession.h"
 #include "util/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -21,42 +22,59 @@ using namespace lorvex::entrylist;
 
 namespace {
 
-// The list in a shown window over a bibliography of `n` entries k0..k(n-1), with every hook recorded.
+// The window and pages' side of the list: every call recorded, questions answered as set.
+class TRecordingHost : public TEntryListHost
+{
+public:
+    QStringList calls; // in the order they came
+    bool answerYes = true;
+    bool selectionsPage = false;
+    QStringList questions;
+    QString inheritIni;
+
+    void CheckEntrySaved(QPoint) override { calls << "CheckEntrySaved"; }
+    void ClearEntryControls() override { calls << "ClearEntryControls"; }
+    void LoadEntryControls(bool sw) override { calls << (sw ? "Load(switch)" : "Load"); }
+    bool SelectionsPageShowing() const override { return selectionsPage; }
+    void ClearEditorFieldList() override {}
+    void ShowViewPage() override {}
+    void UpdateMarkedCount() override { calls << "UpdateMarkedCount"; }
+    void ShowWebBrowser(const QString &t, const QString &a) override { calls << "Browser:" + t + ":" + a; }
+    QString DoiAddress(const QString &doi) const override { return "resolver/" + doi; }
+    void ViewPdf(TBibItem *e) override { calls << "ViewPdf:" + e->Key(); }
+    void EditEntry() override { calls << "EditEntry"; }
+    bool AskYesNo(const QString &q) override
+    {
+        questions << q;
+        return answerYes;
+    }
+    void ShowError(const QString &text) override { calls << "Error:" + text; }
+    QString InheritIniName() const override { return inheritIni; }
+};
+
+// The list in a shown window over a session of `n` entries k0..k(n-1), with every call of the
+// list to its host recorded.
 class EntryListTest : public ::testing::Test
 {
 protected:
+    TBibSession session;
+    TRecordingHost host;
     QWidget window;
     TEntryList *list = nullptr;
-    std::unique_ptr<TBibData> bib;
-    QStringList calls; // hooks in the order they ran
-    bool changed = false;
-    bool answerYes = true;
-    QStringList questions;
+    TBibData *bib = nullptr;
+    QStringList &calls = host.calls;
+    QStringList &questions = host.questions;
 
     void SetUp() override
     {
-        list = new TEntryList(&window);
+        session.Loaded = true;
+        list = new TEntryList(session, host, &window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(list->lvEntries);
         window.resize(900, 400);
-        auto &h = list->Hooks;
-        h.IsLoaded = [] { return true; };
-        h.CheckEntrySaved = [this](QPoint) { calls << "CheckEntrySaved"; };
-        h.ClearModFlags = [this] { calls << "ClearModFlags"; };
-        h.ClearEntryControls = [this] { calls << "ClearEntryControls"; };
-        h.LoadEntryControls = [this](bool sw) { calls << (sw ? "Load(switch)" : "Load"); };
-        h.UpdateMarkedCount = [this] { calls << "UpdateMarkedCount"; };
-        h.SetChanged = [this] { changed = true; };
-        h.ShowWebBrowser = [this](const QString &t, const QString &a) { calls << "Browser:" + t + ":" + a; };
-        h.DoiAddress = [](const QString &doi) { return "resolver/" + doi; };
-        h.ViewPdf = [this](TBibItem *e) { calls << "ViewPdf:" + e->Key(); };
-        h.EditEntry = [this] { calls << "EditEntry"; };
-        h.RemoveTreeLeaf = [this](TBibItem &e) { calls << "RemoveTreeLeaf:" + e.Key(); };
-        h.StartTreeBuild = [this] { calls << "StartTreeBuild"; };
-        h.AskYesNo = [this](const QString &q) {
-            questions << q;
-            return answerYes;
-        };
+        // The tree's part: it drops an entry's leaf before the entry goes.
+        QObject::connect(&session, &TBibSession::entryAboutToBeRemoved,
+                         [this](TBibItem *e) { calls << "RemoveTreeLeaf:" + e->Key(); });
     }
 
     void Load(int n, const std::vector<TTestEntry> &extra = {})
@@ -67,11 +85,12 @@ protected:
                 {QStringLiteral("k%1").arg(i),
                  etArticle,
                  {{"year", QString::number(2000 + (n - i))}, {"title", QStringLiteral("T%1").arg(i)}}});
-        bib = MakeBib(entries);
-        list->SetBibData(bib.get());
-        list->SortEntries(0);
+        // As a load does: the session announces the new entries, the list follows.
+        session.BibRep = MakeBib(entries);
+        bib = session.BibRep.get();
+        emit session.loaded();
+        emit session.reset();
         list->SetColumns(DefaultColumns());
-        list->RebuildViews();
         window.show();
         calls.clear();
     }
@@ -87,7 +106,7 @@ protected:
     QStringList RowKeys() const { return KeysInOrder(*bib, list->EntryIndex); }
     QString ActiveKey() const
     {
-        return list->ActBibItem ? list->ActBibItem->Key() : QStringLiteral("<none>");
+        return list->ActBibItem() ? list->ActBibItem()->Key() : QStringLiteral("<none>");
     }
     int ColumnOf(const QString &caption) const
     {
@@ -111,7 +130,7 @@ TEST_F(EntryListTest, RebuildSelectsLastRowAndMakesItActive)
     list->SortEntries(0);
     list->RebuildViews();
     EXPECT_EQ(list->Model->rowCount(), 0);
-    EXPECT_EQ(list->ActBibItem, nullptr);
+    EXPECT_EQ(list->ActBibItem(), nullptr);
     EXPECT_EQ(list->SelectedRow(), -1);
 }
 
@@ -187,7 +206,7 @@ TEST_F(EntryListTest, ClickInNumberColumnTogglesMark)
     EXPECT_EQ(bib->SelectedCount(), 1);
     ASSERT_EQ(repainted.size(), 1u);
     EXPECT_EQ(repainted[0], std::make_pair(1, 1)); // only that row
-    EXPECT_EQ(calls, (QStringList{"CheckEntrySaved", "ClearModFlags", "UpdateMarkedCount", "Load(switch)"}));
+    EXPECT_EQ(calls, (QStringList{"CheckEntrySaved", "UpdateMarkedCount", "Load(switch)"}));
     EXPECT_EQ(ActiveKey(), "k1");
     EXPECT_EQ(list->LastCheckedItem, 1);
 
@@ -205,10 +224,10 @@ TEST_F(EntryListTest, ClickInNumberColumnTogglesMark)
 TEST_F(EntryListTest, ClickWithoutBibliographyOnlyClearsControls)
 {
     Load(2);
-    list->Hooks.IsLoaded = [] { return false; };
+    session.Loaded = false;
     Click(0, 0);
     EXPECT_FALSE(bib->ReadItem(0)->Selected);
-    EXPECT_EQ(calls, (QStringList{"CheckEntrySaved", "ClearModFlags", "ClearEntryControls"}));
+    EXPECT_EQ(calls, (QStringList{"CheckEntrySaved", "ClearEntryControls"}));
 }
 
 TEST_F(EntryListTest, LinkCellsOpenTheirTargets)
@@ -230,7 +249,7 @@ TEST_F(EntryListTest, LinkCellsOpenTheirTargets)
     for (const Case &c : cases) {
         calls.clear();
         Click(c.row, c.column);
-        QStringList expected = {"CheckEntrySaved", "ClearModFlags"};
+        QStringList expected = {"CheckEntrySaved"};
         if (!c.call.isEmpty())
             expected << c.call;
         expected << "Load(switch)";
@@ -242,9 +261,9 @@ TEST_F(EntryListTest, LinkCellsOpenTheirTargets)
 TEST_F(EntryListTest, AltClickEditsAndSelectionsPageKeepsPage)
 {
     Load(3);
-    list->Hooks.SelectionsPageShowing = [] { return true; };
+    host.selectionsPage = true;
     Click(0, 1, Qt::LeftButton, Qt::AltModifier);
-    EXPECT_EQ(calls, (QStringList{"CheckEntrySaved", "ClearModFlags", "Load", "EditEntry"}));
+    EXPECT_EQ(calls, (QStringList{"CheckEntrySaved", "Load", "EditEntry"}));
     EXPECT_EQ(ActiveKey(), "k0");
 }
 
@@ -284,16 +303,16 @@ TEST_F(EntryListTest, MoveEntriesUpAndDown)
         {1, false, {"k1", "k2", "k0"}, 2, true},
     };
     for (const Case &c : cases) {
-        changed = false;
+        session.Changed = false;
         list->SelectRow(c.row);
         list->SetActiveEntry(list->EntryAtRow(c.row));
-        TBibItem *active = list->ActBibItem;
+        TBibItem *active = list->ActBibItem();
         c.up ? list->btUpClick() : list->btDownClick();
         EXPECT_EQ(KeysInOrder(*bib, {0, 1, 2}), c.keys);
         EXPECT_EQ(list->SelectedRow(), c.selected);
-        EXPECT_EQ(list->ActBibItem, active);
+        EXPECT_EQ(list->ActBibItem(), active);
         EXPECT_EQ(active->Index, c.selected);
-        EXPECT_EQ(changed, c.changes);
+        EXPECT_EQ(session.Changed, c.changes);
     }
 
     // No selected row: nothing.
@@ -323,9 +342,9 @@ TEST_F(EntryListTest, DeleteSelectsThePreviousRow)
         Load(8);
         list->SelectRow(c.row);
         list->SetActiveEntry(list->EntryAtRow(c.row));
-        changed = false;
+        session.Changed = false;
         list->btnDeleteClick();
-        EXPECT_TRUE(changed);
+        EXPECT_TRUE(session.Changed);
         EXPECT_EQ(list->Model->rowCount(), 7);
         EXPECT_EQ(list->EntryIndex.size(), 7u);
         EXPECT_EQ(list->SelectedRow(), c.selected);
@@ -340,13 +359,13 @@ TEST_F(EntryListTest, DeleteSelectsThePreviousRow)
 TEST_F(EntryListTest, DeleteAnsweredNoOrWithoutActiveEntryChangesNothing)
 {
     Load(3);
-    answerYes = false;
+    host.answerYes = false;
     list->btnDeleteClick();
     EXPECT_EQ(bib->ItemCount(), 3);
-    EXPECT_FALSE(changed);
+    EXPECT_FALSE(session.Changed);
 
     list->SetActiveEntry(nullptr);
-    answerYes = true;
+    host.answerYes = true;
     questions.clear();
     list->btnDeleteClick();
     EXPECT_TRUE(questions.isEmpty());
@@ -454,7 +473,9 @@ TEST(EntryListElide, ShortensFromTheEnd)
 TEST_F(EntryListTest, ColumnCommandsReplaceTheColumns)
 {
     Load(2);
-    list->Hooks.FieldListNames = [] { return QStringList{"Title", "Doi"}; };
+    session.FieldList.Clear();
+    session.FieldList.Add("Title");
+    session.FieldList.Add("Doi");
     list->ColumnDialog->RunModal = [this] {
         EXPECT_GE(list->ColumnDialog->cbName->findText("Doi"), 0);
         list->ColumnDialog->SetRows({{"Doi", 20, 0}});
@@ -472,7 +493,7 @@ TEST_F(EntryListTest, ColumnCommandsReplaceTheColumns)
         ini.WriteInteger("old.bib", "ColCount", 1);
         ini.WriteString("old.bib", "ColCaption01", "Year");
     }
-    list->InheritIniName = [&] { return dir.filePath("s.ini"); };
+    host.inheritIni = dir.filePath("s.ini");
     list->ColumnDialog->RunModal = [] { return int(QDialog::Accepted); };
     list->itmInheritColumns->trigger();
     EXPECT_EQ(list->Columns(), (TListColumns{{"Year", 50, 0}}));

@@ -1,6 +1,7 @@
 #include "entrytree/EntryTree.h"
 #include "bibdata/BibData.h"
 #include "entrytree/EntryTreeModel.h"
+#include "session/BibSession.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -17,6 +18,15 @@ namespace {
 
 using TFieldValues = std::vector<std::pair<const char *, const char *>>;
 
+// The window's side of the tree: each call recorded.
+class TRecordingTreeHost : public TEntryTreeHost
+{
+public:
+    QStringList calls;
+    void CheckEntrySaved(QPoint) override { calls << QStringLiteral("check"); }
+    void ActivateEntry(TBibItem *item) override { calls << QStringLiteral("activate ") + item->Key(); }
+};
+
 // A tree over a small bibliography; the main window's side is played by the hooks.
 class EntryTreeTest : public ::testing::Test
 {
@@ -26,10 +36,7 @@ protected:
         TJournalShortNames journals;
         journals.Add(QStringLiteral("Physical Review"), QStringLiteral("Phys. Rev."));
         tree.SetJournals(journals);
-        tree.ActiveEntry = [this] { return active; };
-        tree.Loaded = [this] { return loaded; };
-        tree.CheckEntrySaved = [this](const QPoint &) { calls << QStringLiteral("check"); };
-        tree.ActivateEntry = [this](TBibItem *item) { calls << QStringLiteral("activate ") + item->Key(); };
+        session.Loaded = true;
     }
 
     TBibItem *add(TEntryType type, const char *key, const TFieldValues &fields)
@@ -49,8 +56,7 @@ protected:
 
     void makeActive(TBibItem *item)
     {
-        active = item;
-        tree.GetTreeLevels(*item, tree.ActTreeLevels);
+        session.SetActiveEntry(item); // the tree takes the entry's path
     }
 
     // The tree as indented lines; a leaf shows the key of its entry.
@@ -119,13 +125,13 @@ protected:
                               "  T -> p1");
     }
 
-    TBibData bib{QStringLiteral("test"), false};
+    TBibSession session;
+    TBibData &bib = *session.BibRep;
+    TRecordingTreeHost host;
+    QStringList &calls = host.calls;
     QTreeView view;
     QLabel label;
-    TEntryTree tree{&view, &label};
-    TBibItem *active = nullptr;
-    bool loaded = true;
-    QStringList calls;
+    TEntryTree tree{session, host, &view, &label};
 };
 
 TEST_F(EntryTreeTest, BuildGroupsSortsAndSharesLeaves)
@@ -193,7 +199,7 @@ TEST_F(EntryTreeTest, ClickActivatesOnlyEntriesOfLeaves)
     tree.tvEntriesClick();
     select(nodeAt({QStringLiteral("Phdthesis")}));
     tree.tvEntriesClick();
-    loaded = false;
+    session.Loaded = false;
     select(nodeAt({QStringLiteral("Phdthesis"), QStringLiteral("T")}));
     tree.tvEntriesClick();
     EXPECT_EQ(calls, QStringList({QStringLiteral("check"), QStringLiteral("activate p1"),
@@ -452,11 +458,13 @@ TEST_F(EntryTreeTest, BuildThreadStoppedLeavesEmptyTreeAndNoLateResult)
 
 TEST(EntryTreeThread, ClosingDuringBuildStopsAndWaits)
 {
-    TBibData bib(QStringLiteral("test"), false);
+    TBibSession session;
+    TBibData &bib = *session.BibRep;
     addMany(bib, 20000);
+    TRecordingTreeHost host;
     QTreeView view;
     QLabel label;
-    auto tree = std::make_unique<TEntryTree>(&view, &label);
+    auto tree = std::make_unique<TEntryTree>(session, host, &view, &label);
     tree->StartBuild(&bib);
     tree.reset();
     QCoreApplication::processEvents();

@@ -16,7 +16,7 @@ TEST(MainWindowList, LoadShowsRowsAndColumnsSurviveClosing)
     TEntryList &list = *form.EntryList;
     EXPECT_EQ(list.Model->rowCount(), 4);
     EXPECT_EQ(list.Columns(), lorvex::entrylist::DefaultColumns());
-    EXPECT_EQ(list.ActBibItem, form.BibRep->ReadItem(3)); // the last row is active
+    EXPECT_EQ(list.ActBibItem(), form.BibRep->ReadItem(3)); // the last row is active
 
     list.SetColumns({{"Key", 80, 0}, {"Year", 40, 1}});
     const QString other = fx.Write(QStringLiteral("other/two.bib"), "@misc{m,\r\n}\r\n");

@@ -1,0 +1,54 @@
+#pragma once
+
+// The window's side of the seams of the entry list and the entry tree: what each needs of the
+// window and of the entry pages, forwarded to the window's own steps.
+
+#include "entrylist/EntryList.h"
+#include "entrytree/EntryTree.h"
+#include "mainwindow/HauptForm.h"
+
+#include <QTabWidget>
+
+// What the list needs of the window and the entry pages. The pages are not there yet: their
+// steps are the window's placeholders.
+class THauptForm::TListHost : public TEntryListHost
+{
+public:
+    explicit TListHost(THauptForm &Form) : F(Form) {}
+
+    void CheckEntrySaved(QPoint GlobalPos) override { F.CheckEntrySaved(GlobalPos); }
+    void ClearEntryControls() override {}
+    void LoadEntryControls(bool ShowView) override { F.LoadEntryControls(ShowView); }
+    bool SelectionsPageShowing() const override { return F.pcEntry->currentWidget() == F.tsSelect; }
+    void ClearEditorFieldList() override {}
+    void ShowViewPage() override { F.pcEntry->setCurrentWidget(F.tsView); }
+    void UpdateMarkedCount() override { F.UpdateMarkedCount(); }
+    void ShowWebBrowser(const QString &, const QString &) override {}
+    QString DoiAddress(const QString &) const override { return QString(); }
+    void ViewPdf(TBibItem *) override {}
+    void EditEntry() override {}
+    bool AskYesNo(const QString &Question) override { return F.Prompter().Ask(Question); }
+    void ShowError(const QString &Text) override { F.Prompter().ShowError(Text); }
+    QString InheritIniName() const override { return F.RdIniName; }
+
+private:
+    THauptForm &F;
+};
+
+// What the tree needs of the window: a click on a leaf makes its entry active in the list.
+class THauptForm::TTreeHost : public TEntryTreeHost
+{
+public:
+    explicit TTreeHost(THauptForm &Form) : F(Form) {}
+
+    void CheckEntrySaved(QPoint GlobalPos) override { F.CheckEntrySaved(GlobalPos); }
+    void ActivateEntry(TBibItem *Item) override
+    {
+        F.SetActiveEntry(Item);
+        F.LoadEntryControls(true);
+        F.GotoEntry(Item->Index);
+    }
+
+private:
+    THauptForm &F;
+};
