@@ -12,7 +12,7 @@ PACKAGES=(
   gettext poppler-utils
   xvfb xauth imagemagick
   fonts-dejavu-core
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
 )
 
 missing=()

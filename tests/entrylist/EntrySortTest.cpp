@@ -1,9 +1,11 @@
 #include "EntryListTestUtil.h"
 
+#include "bibdata/TextCompare.h"
 #include "entrylist/core/EntrySort.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace lorvex::entrylist;
@@ -121,4 +123,38 @@ TEST(EntrySort, ManyEqualValuesStayAPermutation)
         std::sort(index.begin(), index.end());
         EXPECT_EQ(index, Identity(bib->ItemCount()));
     }
+}
+
+// Enough entries for the collation keys to be made on several threads (one per 20,000 entries,
+// up to the number of cores): the order must be the one CompareText gives, and under
+// ThreadSanitizer the threads must only read the bibliography.
+TEST(EntrySortThread, ParallelKeysGiveTheOrderOfCompareText)
+{
+    constexpr int Count = 41000;
+    const QString words[] = {QStringLiteral("Zebra"),   QStringLiteral("apple"),
+                             QStringLiteral("Émile"),   QStringLiteral("émile"),
+                             QStringLiteral("Ölfeld"),  QStringLiteral("quantum dots"),
+                             QStringLiteral("Quantum"), QStringLiteral("")};
+    std::vector<TTestEntry> entries;
+    entries.reserve(Count);
+    for (int i = 0; i < Count; ++i) {
+        const QString title = words[size_t(i % 8)] + QStringLiteral(" %1").arg((i * 7919) % 1000);
+        entries.push_back({QStringLiteral("k%1").arg(i), etArticle, {{QStringLiteral("title"), title}}});
+    }
+    const std::unique_ptr<TBibData> bib = MakeBib(entries);
+    TIndexArray index = Identity(Count);
+    SortEntryIndex(*bib, index, {QStringLiteral("Title"), 100, skText});
+
+    ASSERT_EQ(index.size(), size_t(Count));
+    TIndexArray seen = index;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, Identity(Count)); // every entry once
+    int wrong = 0;
+    for (size_t i = 1; i < index.size(); ++i) {
+        const QString a = bib->GetItemField(index[i - 1], QStringLiteral("title"));
+        const QString b = bib->GetItemField(index[i], QStringLiteral("title"));
+        if (lorvex::CompareText(a, b) > 0 && ++wrong <= 3)
+            ADD_FAILURE() << a.toStdString() << " before " << b.toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
 }

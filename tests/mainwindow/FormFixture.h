@@ -3,11 +3,11 @@
 // A main window built on temporary folders, answering through a scripted prompter,
 // with its dialogs replaced by ones that answer without being shown.
 
-#include "mainwindow/BibSettingsDialog.h"
 #include "entrypages/EntryTypeDialog.h"
+#include "mainwindow/BibSettingsDialog.h"
 #include "mainwindow/HauptForm.h"
-#include "util/IniFile.h"
 #include "support/ScriptedPrompter.h"
+#include "util/IniFile.h"
 
 #include "support/TestSupport.h"
 

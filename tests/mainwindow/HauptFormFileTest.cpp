@@ -184,12 +184,27 @@ TEST(FileCommands, QuitAsksToSaveAndSavesOnYes)
 {
     TLoadedForm fx;
     THauptForm &form = *fx.F;
+    form.BibRep->SetItemField(3, QStringLiteral("title"), QStringLiteral("A changed title"));
     form.Changed = true;
     fx.Prompter->Answer(true);
     form.btnExitClick();
     EXPECT_TRUE(form.IsShutDown());
     EXPECT_EQ(fx.Prompter->Texts(TP::pkAsk), QStringList{QStringLiteral("Save modified BibTex file?")});
-    EXPECT_NE(lorvex::test::readFileBytes(fx.Bib), SmallBib); // written in the program's layout
+
+    // What was written is the bibliography as the window held it: the change and every entry.
+    TBibData saved(QString(), true);
+    ASSERT_TRUE(saved.LoadFromFile(fx.Bib));
+    ASSERT_EQ(saved.ItemCount(), form.BibRep->ItemCount());
+    for (int i = 0; i < saved.ItemCount(); ++i) {
+        EXPECT_EQ(saved.GetKey(i), form.BibRep->GetKey(i));
+        EXPECT_EQ(saved.GetEntryType(i), form.BibRep->GetEntryType(i));
+        for (const QString &field :
+             {QStringLiteral("author"), QStringLiteral("journal"), QStringLiteral("year"),
+              QStringLiteral("Extra"), QStringLiteral("title")})
+            EXPECT_EQ(saved.GetItemField(i, field), form.BibRep->GetItemField(i, field))
+                << i << field.toStdString();
+    }
+    EXPECT_EQ(saved.GetItemField(3, QStringLiteral("title")), QStringLiteral("A changed title"));
 }
 
 TEST(GlobalSettings, OkReloadsTheJournalListAndChoosersStartWhereTheyShould)

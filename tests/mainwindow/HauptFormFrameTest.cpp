@@ -39,5 +39,19 @@ TEST(HauptFormFrame, TreeWidthFollowsTheSplitter)
     THauptForm form;
     form.resize(1009, 707);
     form.SetTreeWidth(310);
-    EXPECT_EQ(form.TreeWidth(), 310);
+    form.show();
+    // The wanted width reaches the splitter once the window is laid out.
+    ASSERT_EQ(form.splLower->sizes().size(), 2);
+    EXPECT_EQ(form.splLower->sizes().constFirst(), 310);
+
+    // The user drags the handle: the splitter takes the new sizes and says it moved.
+    const QList<int> before = form.splLower->sizes();
+    const int total = before[0] + before[1];
+    form.splLower->setSizes({420, total - 420});
+    emit form.splLower->splitterMoved(420, 1);
+    EXPECT_EQ(form.TreeWidth(), 420);
+
+    // Too narrow a stored width is raised to the smallest usable one.
+    form.SetTreeWidth(5);
+    EXPECT_EQ(form.TreeWidth(), 20);
 }

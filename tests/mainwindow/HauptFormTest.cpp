@@ -5,5 +5,8 @@
 TEST(HauptForm, TitleNamesProgramAndVersion)
 {
     THauptForm form;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("BibTex Editor - Lorvex Version 0.1.0"));
+    // The first three numbers of the version the build was made with.
+    const QString version = QStringLiteral(LORVEX_VERSION).section(QLatin1Char('.'), 0, 2);
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("BibTex Editor - Lorvex Version ") + version);
 }

@@ -2,8 +2,6 @@
 
 #include "bibdata/TextCompare.h"
 
-#include <QCollator>
-
 #include <algorithm>
 
 TTreeNode *TTreeNode::AddChild(const QString &AText, int AImageIndex)
@@ -42,31 +40,29 @@ namespace {
 
 // Small groups (most pages of a volume) are sorted by direct comparison; in large
 // ones each text is compared many times, so collation keys are made once per node
-// and then compared as plain bytes.
-void sortLevel(TTreeNode &Node, const QCollator &Collator, bool Recursive)
+// and then compared as plain bytes. Both go through the program's one text order.
+void sortLevel(TTreeNode &Node, bool Recursive)
 {
     constexpr size_t KeyedFrom = 16;
     if (Node.Children.size() >= KeyedFrom) {
         std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TTreeNode>>> keyed;
         keyed.reserve(Node.Children.size());
-        // Folded first: the collator ignores case in compare() but not in the
-        // keys it makes for the C locale.
         for (auto &child : Node.Children)
-            keyed.emplace_back(Collator.sortKey(lorvex::FoldCase(child->Text)), std::move(child));
+            keyed.emplace_back(lorvex::TextSortKey(child->Text), std::move(child));
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
         for (size_t i = 0; i < keyed.size(); ++i)
             Node.Children[i] = std::move(keyed[i].second);
         Node.Renumber();
     } else if (Node.Children.size() > 1) {
-        std::stable_sort(
-            Node.Children.begin(), Node.Children.end(),
-            [&Collator](const auto &a, const auto &b) { return Collator.compare(a->Text, b->Text) < 0; });
+        std::stable_sort(Node.Children.begin(), Node.Children.end(), [](const auto &a, const auto &b) {
+            return lorvex::CompareText(a->Text, b->Text) < 0;
+        });
         Node.Renumber();
     }
     if (Recursive) {
         for (auto &child : Node.Children)
-            sortLevel(*child, Collator, true);
+            sortLevel(*child, true);
     }
 }
 
@@ -85,10 +81,7 @@ int readInteger(QStringView Text)
 
 void TTreeNode::SortChildren(bool Recursive)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    sortLevel(*this, collator, Recursive);
+    sortLevel(*this, Recursive);
 }
 
 int tvEntriesCompare(const TTreeNode &a, const TTreeNode &b)
