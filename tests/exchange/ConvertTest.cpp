@@ -266,11 +266,12 @@ TEST(ShippedTemplates, SmallFixturePerFormat)
 
 namespace {
 // Values that would break a document if written as they stand.
-const QByteArray kNasty = "@article{n1, author = {A \"B\" <C> & D and E{\\'e} F and {\\L}{\\'o}d{\\'z}}, title = {{x}{y} \\{z\\} "
-                          "a\\\\b \\& \"q\" $m(1)$ -- {\\\"{o}} ß € 日本}, journal = {J & K, \"L\"}, "
-                          "volume = {1}, pages = {2--3}, year = 2020, doi = {10.1/a\"b<c>&d}}\n"
-                          "@book{n2, editor = {Ed,, Itor}, title = {Plain}, publisher = {P}, year = {1990}}\n"
-                          "@misc{n3, title = {Only \\emph{a} title}}\n";
+const QByteArray kNasty =
+    "@article{n1, author = {A \"B\" <C> & D and E{\\'e} F and {\\L}{\\'o}d{\\'z}}, title = {{x}{y} \\{z\\} "
+    "a\\\\b \\& \"q\" $m(1)$ -- {\\\"{o}} ß € 日本}, journal = {J & K, \"L\"}, "
+    "volume = {1}, pages = {2--3}, year = 2020, doi = {10.1/a\"b<c>&d}}\n"
+    "@book{n2, editor = {Ed,, Itor}, title = {Plain}, publisher = {P}, year = {1990}}\n"
+    "@misc{n3, title = {Only \\emph{a} title}}\n";
 } // namespace
 
 TEST(ShippedTemplates, HtmlIsWellFormed)
