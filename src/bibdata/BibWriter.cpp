@@ -22,6 +22,8 @@
 namespace {
 
 constexpr qsizetype kFlushSize = 1024 * 1024;
+// The buffer starts small (most files are) and grows up to the flush size.
+constexpr qsizetype kStartSize = 64 * 1024;
 
 QString tr(const char *text)
 {
@@ -31,8 +33,8 @@ QString tr(const char *text)
 class TOut
 {
 public:
-    TOut(TBibEncoding enc, const std::function<bool(QByteArrayView)> &sink)
-        : FUtf8(enc == TBibEncoding::Utf8), FSink(sink), FCap(kFlushSize + 64 * 1024),
+    TOut(TBibEncoding enc, const QByteArray &eol, const std::function<bool(QByteArrayView)> &sink)
+        : FUtf8(enc == TBibEncoding::Utf8), FEol(eol), FSink(sink), FCap(kStartSize),
           FBuf(std::make_unique_for_overwrite<char[]>(size_t(FCap)))
     {
     }
@@ -65,9 +67,10 @@ public:
         FLen += s.size();
     }
 
+    // A line end as the file had it.
     void lineEnd()
     {
-        lit(QLatin1StringView("\r\n"));
+        lit(QLatin1StringView(FEol.constData(), FEol.size()));
         if (FLen >= kFlushSize)
             flush();
     }
@@ -122,6 +125,7 @@ private:
     }
 
     bool FUtf8;
+    const QByteArray &FEol;
     const std::function<bool(QByteArrayView)> &FSink;
     qsizetype FCap;
     std::unique_ptr<char[]> FBuf;
@@ -203,9 +207,11 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
             out.text(rest);
             break;
         }
+        // A line starting with "@" could be taken for the head of a new entry
+        // on reading: the cut never puts one there.
         qsizetype cut = -1;
         for (qsizetype i = qMin(limit - 1, rest.size() - 1); i >= 1; --i) {
-            if (rest[i] == QLatin1Char(' ')) {
+            if (rest[i] == QLatin1Char(' ') && (i + 1 == rest.size() || rest[i + 1] != QLatin1Char('@'))) {
                 cut = i;
                 break;
             }
@@ -215,7 +221,8 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
             break;
         }
         out.text(rest.left(cut));
-        out.lit(QLatin1StringView("\r\n    "));
+        out.lineEnd();
+        out.lit(QLatin1StringView("    "));
         rest = rest.mid(cut + 1);
         limit = 76;
     }
@@ -224,43 +231,26 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
     out.lit('}');
 }
 
-// End of the next comment line starting at `pos` with at most `width`
-// characters. An inner line must not end with "}" (the reader would end the
-// block there), so the cut moves back before such braces, or forward past
-// them when the whole piece is braces. -1: everything left belongs to the last line.
-qsizetype commentCut(QStringView text, qsizetype pos, qsizetype width)
-{
-    qsizetype cut = qMin(text.size(), pos + width);
-    qsizetype c = cut;
-    while (c > pos && text[c - 1] == QLatin1Char('}'))
-        --c;
-    if (c > pos || cut == pos)
-        return c;
-    while (c < text.size() && (c == pos || text[c - 1] == QLatin1Char('}')))
-        ++c;
-    return text[c - 1] == QLatin1Char('}') ? -1 : c;
-}
-
+// A comment is written with the lines it had, in braces that balance (a
+// block left open in a damaged file gets its closing braces here), so that
+// it reads back as written.
 void appendComment(TOut &out, const QString &text)
 {
-    const QStringView t(text);
+    const TBraceFix fix = braceFix(text);
     out.lit(QLatin1StringView("@comment{"));
+    for (qsizetype i = 0; i < fix.open; ++i)
+        out.lit('{');
     qsizetype pos = 0;
-    qsizetype cut = commentCut(t, pos, 61);
-    if (cut >= 0) {
-        out.text(t.mid(pos, cut - pos));
+    for (;;) {
+        const qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
+        out.text(QStringView(text).mid(pos, nl < 0 ? text.size() - pos : nl - pos));
+        if (nl < 0)
+            break;
         out.lineEnd();
-        pos = cut;
-        while (t.size() - pos > 70) {
-            cut = commentCut(t, pos, 70);
-            if (cut < 0)
-                break;
-            out.text(t.mid(pos, cut - pos));
-            out.lineEnd();
-            pos = cut;
-        }
+        pos = nl + 1;
     }
-    out.text(t.mid(pos));
+    for (qsizetype i = 0; i < fix.close; ++i)
+        out.lit('}');
     out.lit('}');
     out.lineEnd();
 }
@@ -286,7 +276,8 @@ bool TBibData::FitsEncoding(TBibEncoding enc) const
             return false;
     }
     for (const auto &bi : FItems) {
-        if (!FitsWindows1252(bi->Key()) || !FitsWindows1252(bi->WrittenTypeName()))
+        if (!FitsWindows1252(bi->Key()) || !FitsWindows1252(bi->WrittenTypeName()) ||
+            !FitsWindows1252(bi->Trailer))
             return false;
         for (const TBibFieldEntry &f : bi->Fields) {
             if (!FitsWindows1252(f.Name) || !FitsWindows1252(f.Value.Contents()))
@@ -298,7 +289,7 @@ bool TBibData::FitsEncoding(TBibEncoding enc) const
 
 bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEncoding enc) const
 {
-    TOut out(enc, sink);
+    TOut out(enc, FLineEnd, sink);
     out.text(FProgramNote);
     out.lineEnd();
     for (const QString &line : FAddLines) {
@@ -316,8 +307,13 @@ bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEnco
         out.lineEnd();
     }
     for (const QString &p : FPreambles) {
+        const TBraceFix fix = braceFix(p);
         out.lit(QLatin1StringView("@preamble{"));
+        for (qsizetype i = 0; i < fix.open; ++i)
+            out.lit('{');
         out.text(p);
+        for (qsizetype i = 0; i < fix.close; ++i)
+            out.lit('}');
         out.lit('}');
         out.lineEnd();
         out.lineEnd();
@@ -343,6 +339,7 @@ bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEnco
         }
         out.lineEnd();
         out.lit('}');
+        out.text(bi->Trailer);
         out.lineEnd();
         out.lineEnd();
     }
