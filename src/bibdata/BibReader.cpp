@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -199,6 +199,27 @@ public:
             seen.pop_back();
         }
         return closed;
+    }
+
+    // The first character of the next line that is not a blank or tab, without
+    // reading it: 0 for none (an empty line or the end of the input), -1 when
+    // finding out would need the next block of the file.
+    int peekFirst() const
+    {
+        QStringView rest;
+        if (FHasPushed)
+            rest = FPushedView;
+        else if (!FReplay.empty())
+            rest = FReplay.front().Text;
+        else if (FPos < FChunk.size())
+            rest = QStringView(FChunk).mid(FPos);
+        else
+            return FEnd ? 0 : -1;
+        for (const QChar c : rest) {
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                return c == QLatin1Char('\n') || c == QLatin1Char('\r') ? 0 : c.unicode();
+        }
+        return FHasPushed || !FReplay.empty() ? 0 : -1;
     }
 
     // The last line returned lies inside a block that is known to close.
@@ -494,7 +515,8 @@ private:
         const QStringView afterBrace = t.mid(delim + 1);
         // The key ends at the first comma, or at the closer of an entry without fields.
         qsizetype comma = 0;
-        while (comma < afterBrace.size() && afterBrace[comma] != QLatin1Char(',') && afterBrace[comma] != closer)
+        while (comma < afterBrace.size() && afterBrace[comma] != QLatin1Char(',') &&
+               afterBrace[comma] != closer)
             ++comma;
         if (comma == afterBrace.size() || afterBrace[comma] != QLatin1Char(','))
             comma = -1;
@@ -534,7 +556,7 @@ private:
                 continueAfterClose(current.mid(1), &bi);
                 break;
             }
-            if (current[0] == QLatin1Char('@') && !FSrc.trusted()) {
+            if (current[0] == QLatin1Char('@') && !FSrc.trusted() && looksLikeBlockHead(current)) {
                 // The entry lacks its closing brace; the next one starts here.
                 FSrc.pushBack(current);
                 break;
@@ -806,7 +828,9 @@ private:
         st.closer = closer.unicode();
         qsizetype stop = scanTo(text, 0, st);
         QStringView whole = text;
-        if (stop < 0) {
+        // Most values end with their line and the next line does not go on with
+        // a "#": then nothing needs copying.
+        if (stop < 0 && (needsMore(text, st) || FSrc.peekFirst() == '#' || FSrc.peekFirst() < 0)) {
             // Two buffers in turn: `text` may be the rest of the previous
             // value that ran over several lines.
             QString &acc = FAcc[FAccNext];
@@ -987,7 +1011,7 @@ private:
                 if (!FSrc.next(line))
                     return;
             } while (trimmed(line).isEmpty());
-            if (looksLikeBlockHead(trimmed(line))) {
+            if (looksLikeBlockHead(trimmed(line)) || !line.contains(QLatin1Char('='))) {
                 FSrc.pushBack(trimmed(line));
                 return;
             }

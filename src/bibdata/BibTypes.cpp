@@ -97,7 +97,8 @@ TEntryType EntryTypeForName(QStringView name, bool *canonical)
     if (canonical)
         *canonical = false;
     for (size_t i = 0; i < EntryTypeNames.size(); ++i) {
-        if (name.size() == EntryTypeNames[i].size() && name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
+        if (name.size() == EntryTypeNames[i].size() &&
+            name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
             if (canonical)
                 *canonical = true;
             return TEntryType(i);

@@ -128,7 +128,8 @@ const ReadCase kReadCases[] = {
      "S S=#\" Symposium\"\nS x=#\"\"\nS y=#{}\nS t=#{a }"},
     {"macro in parentheses and with its name on the next line",
      "@string(P = \"x\")\n@string{\n  N = {n}}\n@string (Q = {q})\n", "S P=x\nS N=n\nS Q=q"},
-    {"macro concatenation continued on the next line", "@string{aa = \"aa/0065-1036/\"\n  #\"Acta Arithmetica\"}\n",
+    {"macro concatenation continued on the next line",
+     "@string{aa = \"aa/0065-1036/\"\n  #\"Acta Arithmetica\"}\n",
      "S aa=#\"aa/0065-1036/\" #\"Acta Arithmetica\""},
     {"value concatenation continued on the next line",
      "@article{k,\n  long = {e\\abbrvtag{x}tensible }\n    # markuplang,\n  y = 1\n}\n",
@@ -150,7 +151,8 @@ const ReadCase kReadCases[] = {
      "E COMMENTED|erm|x=#1\nE stringent|s"},
     {"parentheses as delimiters", "@article(k, title = {T (1)},\n  year = 2)\n@preamble( \"p\" )\n",
      "P \"p\"\nE article|k|title=T (1)|year=#2"},
-    {"entries on one line", "@misc{a, x = 1} @misc{b, y = {2}} junk @misc{c}", "E misc|a|x=#1\nE misc|b|y=2|after:junk\nE misc|c"},
+    {"entries on one line", "@misc{a, x = 1} @misc{b, y = {2}} junk @misc{c}",
+     "E misc|a|x=#1\nE misc|b|y=2|after:junk\nE misc|c"},
 };
 
 TEST(BibReader, Cases)
@@ -462,7 +464,8 @@ TEST(BibMeta, EmptyListsAddNoComment)
 TEST(BibRoundTrip, SaveIsAFixedPoint)
 {
     const QByteArray inputs[] = {
-        "@article{k,\n  note = {" + QByteArray(60, 'x') + " see @misc{ds2020} and @book{b} too},\n  year = 2020\n}\n",
+        "@article{k,\n  note = {" + QByteArray(60, 'x') +
+            " see @misc{ds2020} and @book{b} too},\n  year = 2020\n}\n",
         "@article{a,\n  title = {open\n@article{b,\n  year = 1\n}\n",
         "@comment{open {\n@article{b,\n}\n",
         "@preamble{open\n@article{b,\n}\n",
