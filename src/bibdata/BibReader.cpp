@@ -116,7 +116,7 @@ public:
         }
         if (!FReplay.empty()) {
             FCurrent = std::move(FReplay.front().Text);
-            FTrusted = FReplay.front().Trusted;
+            FTrusted = FReplay.front().Trusted && FReplay.front().Generation == FGeneration;
             FReplay.pop_front();
             line = FCurrent;
             return true;
@@ -169,7 +169,7 @@ public:
     bool closesLater(QStringView head, int depth, bool paren)
     {
         std::deque<TLine> seen;
-        seen.push_back({head.toString(), false});
+        seen.push_back({head.toString(), false, FGeneration});
         bool closed = false;
         for (;;) {
             for (const QChar c : QStringView(seen.back().Text)) {
@@ -189,7 +189,7 @@ public:
             QStringView line;
             if (closed || !next(line))
                 break;
-            seen.push_back({line.toString(), FTrusted});
+            seen.push_back({line.toString(), FTrusted, FGeneration});
         }
         for (TLine &l : seen)
             l.Trusted = l.Trusted || closed;
@@ -221,6 +221,10 @@ public:
         }
         return FHasPushed || !FReplay.empty() ? 0 : -1;
     }
+
+    // Lines read ahead stop being trusted once the block that looked ahead
+    // has ended: they only ever continue that block.
+    void endOfBlock() { ++FGeneration; }
 
     // The last line returned lies inside a block that is known to close.
     bool trusted() const { return FTrusted; }
@@ -373,6 +377,7 @@ private:
     {
         QString Text;
         bool Trusted;
+        quint64 Generation;
     };
 
     static bool within(QStringView part, const QString &buf)
@@ -398,6 +403,7 @@ private:
     std::deque<TLine> FReplay;
     QString FCurrent;
     bool FTrusted = false;
+    quint64 FGeneration = 0;
 };
 
 } // namespace
@@ -411,8 +417,10 @@ public:
     void run()
     {
         QStringView line;
-        while (FSrc.next(line))
+        while (FSrc.next(line)) {
+            FSrc.endOfBlock();
             processLine(line);
+        }
         FBd.FLineEnd = FSrc.eol() == TEol::CrLf ? QByteArrayLiteral("\r\n")
                        : FSrc.eol() == TEol::Cr ? QByteArrayLiteral("\r")
                                                 : QByteArrayLiteral("\n");
@@ -556,7 +564,7 @@ private:
                 continueAfterClose(current.mid(1), &bi);
                 break;
             }
-            if (current[0] == QLatin1Char('@') && !FSrc.trusted() && looksLikeBlockHead(current)) {
+            if (current[0] == QLatin1Char('@') && looksLikeBlockHead(current)) {
                 // The entry lacks its closing brace; the next one starts here.
                 FSrc.pushBack(current);
                 break;

@@ -167,7 +167,7 @@ TBraceFix braceFix(QStringView text)
 // A bare value reads back bare only when its braces balance and its quoted
 // parts (a double quote counts at brace depth 0 only) pair up, with no further
 // double quote inside a quoted part.
-bool readsBackBare(QStringView text)
+bool readsBackBare(QStringView text, bool paren)
 {
     bool quoted = false;
     qsizetype depth = 0;
@@ -180,15 +180,17 @@ bool readsBackBare(QStringView text)
             return false;
         else if (c == QLatin1Char('"') && quoted)
             return false;
+        else if (c == QLatin1Char(')') && paren && depth == 0 && !quoted)
+            return false; // would close an entry written in parentheses
     }
     return !quoted && depth == 0;
 }
 
-void appendValue(TOut &out, const QString &value, qsizetype lead)
+void appendValue(TOut &out, const QString &value, qsizetype lead, bool paren = false)
 {
     const bool escaped = value.startsWith(QLatin1String("##"));
     const bool bare = value.startsWith(QLatin1Char('#')) && !escaped;
-    if (bare && readsBackBare(QStringView(value).mid(1))) {
+    if (bare && readsBackBare(QStringView(value).mid(1), paren)) {
         out.text(QStringView(value).mid(1));
         return;
     }
@@ -208,10 +210,12 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
             break;
         }
         // A line starting with "@" could be taken for the head of a new entry
-        // on reading: the cut never puts one there.
+        // on reading, and lines are read trimmed of control characters: the
+        // cut puts neither at the start or end of a line.
         qsizetype cut = -1;
-        for (qsizetype i = qMin(limit - 1, rest.size() - 1); i >= 1; --i) {
-            if (rest[i] == QLatin1Char(' ') && (i + 1 == rest.size() || rest[i + 1] != QLatin1Char('@'))) {
+        for (qsizetype i = qMin(limit - 1, rest.size() - 2); i >= 1; --i) {
+            if (rest[i] == QLatin1Char(' ') && rest[i - 1].unicode() > 32 && rest[i + 1].unicode() > 32 &&
+                rest[i + 1] != QLatin1Char('@')) {
                 cut = i;
                 break;
             }
@@ -319,15 +323,23 @@ bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEnco
         out.lineEnd();
     }
     for (const auto &bi : FItems) {
+        // A key can hold a "}", and a field name begin with one, only when the
+        // entry stood in parentheses: it is written so again, or the "}" would
+        // end the entry on reading.
+        bool paren = bi->Key().contains(QLatin1Char('}'));
+        for (const TBibFieldEntry &f : bi->Fields)
+            paren = paren || f.Name.startsWith(QLatin1Char('}'));
         out.lit('@');
         out.text(bi->WrittenTypeName());
-        out.lit('{');
+        out.lit(paren ? '(' : '{');
         out.text(bi->Key());
         out.lit(',');
         bool first = true;
+        bool emptyBare = false;
         for (const TBibFieldEntry &f : bi->Fields) {
             if (f.Value.Contents().isEmpty())
                 continue;
+            emptyBare = f.Value.Contents() == QLatin1String("#");
             if (!first)
                 out.lit(',');
             first = false;
@@ -335,10 +347,14 @@ bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEnco
             out.lit(QLatin1StringView("  "));
             out.text(f.Name);
             out.lit(QLatin1StringView(" = "));
-            appendValue(out, f.Value.Contents(), 2 + f.Name.size() + 3);
+            appendValue(out, f.Value.Contents(), 2 + f.Name.size() + 3, paren);
         }
+        // "name = ," holds a bare value of nothing; without its comma the last
+        // field would read back as no value at all.
+        if (emptyBare)
+            out.lit(',');
         out.lineEnd();
-        out.lit('}');
+        out.lit(paren ? ')' : '}');
         out.text(bi->Trailer);
         out.lineEnd();
         out.lineEnd();

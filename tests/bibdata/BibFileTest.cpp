@@ -463,27 +463,45 @@ TEST(BibMeta, EmptyListsAddNoComment)
 // is written again byte for byte, whatever the reader took in first.
 TEST(BibRoundTrip, SaveIsAFixedPoint)
 {
-    const QByteArray inputs[] = {
-        "@article{k,\n  note = {" + QByteArray(60, 'x') +
-            " see @misc{ds2020} and @book{b} too},\n  year = 2020\n}\n",
-        "@article{a,\n  title = {open\n@article{b,\n  year = 1\n}\n",
-        "@comment{open {\n@article{b,\n}\n",
-        "@preamble{open\n@article{b,\n}\n",
-        "@article(k, title = {x)}\n",
-        "@string{a = {x} # \n@article{b,\n}\n",
-        "@comment{a}b}\n@comment(c}d)\n",
+    const struct
+    {
+        QByteArray input;
+        bool balanced; // false: the first save adds the braces a value lacks
+    } cases[] = {
+        {"@article{k,\n  note = {" + QByteArray(60, 'x') +
+             " see @misc{ds2020} and @book{b} too},\n  year = 2020\n}\n",
+         true},
+        {"@article{a,\n  title = {open\n@article{b,\n  year = 1\n}\n", true},
+        {"@comment{open {\n@article{b,\n}\n", false},
+        {"@preamble{open {\n@article{b,\n}\n", false},
+        {"@article(k, title = {x)}\n", true},
+        {"@string{a = {x} # \n@article{b,\n}\n", true},
+        {"@comment{a}b}\n@comment(c}d)\n", false},
+        // Shapes the fuzz target found.
+        {"@misc( ag{x}tb },\n  note = {use\n}\n", false},                        // "}" in the key
+        {"@misc{k,\n  a = {x},\n  year =}0\n", true},                            // empty bare value last
+        {"@misc{k,\n  t = {" + QByteArray(70, 'a') + " \x01\x01 b}\n}\n", true}, // control character at a cut
+        {"@misc(k,\n  n = {v}\n}% x@misc(a, t = {T},\n  y = 2)\n", true}, // field name starting with "}"
+        {"@misc{k,\n  n = {x\n@misc{d} y}\n}% c@misc(a, t = {T}, y = 2)\n@misc{z}\n",
+         true}, // head inside a value
+        {"@misc( k}x,\n  n = {v})\n", true},
     };
-    for (const QByteArray &in : inputs) {
-        SCOPED_TRACE(in.toStdString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
         TBibData first(kNote, false);
-        ASSERT_TRUE(first.LoadFromBytes(in));
+        ASSERT_TRUE(first.LoadFromBytes(c.input));
         const QByteArray save1 = first.SaveToBytes();
         TBibData second(kNote, false);
         ASSERT_TRUE(second.LoadFromBytes(save1));
+        const QByteArray save2 = second.SaveToBytes();
+        if (c.balanced) {
+            EXPECT_EQ(dump(second), dump(first));
+            EXPECT_EQ(save2, save1);
+        }
         TBibData third(kNote, false);
-        ASSERT_TRUE(third.LoadFromBytes(second.SaveToBytes()));
+        ASSERT_TRUE(third.LoadFromBytes(save2));
         EXPECT_EQ(dump(third), dump(second));
-        EXPECT_EQ(third.SaveToBytes(), second.SaveToBytes()) << save1.toStdString();
+        EXPECT_EQ(third.SaveToBytes(), save2) << save1.toStdString();
     }
 }
 
