@@ -1,6 +1,8 @@
-// The BibTeX reader on any bytes: no crash, no hang, and what it read survives
-// a save: reading the written file gives the same entries, macros, comments,
-// preambles and kept lines (white space may fold).
+// The BibTeX reader on any bytes: no crash, no hang, and saving is a fixed
+// point: load -> save -> load -> save gives the same bytes twice and the same
+// entries, macros, comments, preambles and kept lines both times. (A value
+// whose braces do not balance gets its missing braces on the first save, so
+// for such input the second save must equal the third.)
 
 #include "FuzzSupport.h"
 
@@ -13,43 +15,26 @@ using namespace lorvex::fuzz;
 
 namespace {
 
-// Characters with codes up to 32 count as white space in a .bib file (lines
-// are trimmed of them), and white space may fold to one blank on a save.
-QString Folded(const QString &text)
-{
-    QString out;
-    bool blank = false;
-    for (const QChar c : text) {
-        if (c.unicode() <= 32) {
-            blank = true;
-            continue;
-        }
-        if (blank && !out.isEmpty())
-            out += QLatin1Char(' ');
-        blank = false;
-        out += c;
-    }
-    return out;
-}
-
 QStringList Snapshot(const TBibData &bib)
 {
     QStringList rows;
     for (const QString &line : bib.AddLines())
-        rows << QStringLiteral("line ") + Folded(line);
+        rows << QStringLiteral("line ") + line;
     for (const TBibString &s : bib.BibStrings())
-        rows << QStringLiteral("string ") + s.Name + QStringLiteral(" = ") + Folded(s.Value.Contents());
+        rows << QStringLiteral("string ") + s.Name + QStringLiteral(" = ") + s.Value.Contents();
     for (const QString &p : bib.Preambles())
-        rows << QStringLiteral("preamble ") + Folded(p);
+        rows << QStringLiteral("preamble ") + p;
     for (int i = 0; i < bib.ItemCount(); ++i) {
         const TBibItem *item = bib.ReadItem(i);
-        rows << QStringLiteral("entry %1 @%2{%3").arg(i).arg(item->WrittenTypeName(), item->Key());
+        rows << QStringLiteral("entry %1 @%2{%3 %4")
+                    .arg(i)
+                    .arg(item->WrittenTypeName(), item->Key(), item->Trailer);
         for (const TBibFieldEntry &f : item->Fields)
             if (f.Value.Contents() != QLatin1String("#")) // "name = ," holds nothing to keep
-                rows << QStringLiteral("  ") + f.Name + QStringLiteral(" = ") + Folded(f.Value.Contents());
+                rows << QStringLiteral("  ") + f.Name + QStringLiteral(" = ") + f.Value.Contents();
     }
     for (const QString &c : bib.Comments)
-        rows << QStringLiteral("comment ") + Folded(c);
+        rows << QStringLiteral("comment ") + c;
     return rows;
 }
 
@@ -94,6 +79,9 @@ bool AllBalanced(const TBibData &bib)
     for (const QString &p : bib.Preambles())
         if (!Balanced(p))
             return false;
+    for (const QString &c : bib.Comments)
+        if (!Balanced(c))
+            return false;
     for (int i = 0; i < bib.ItemCount(); ++i)
         for (const TBibFieldEntry &f : bib.ReadItem(i)->Fields)
             if (!Balanced(f.Value.Contents()))
@@ -112,12 +100,36 @@ void CompareSnapshots(const QStringList &first, const QStringList &second)
              second.mid(std::min(first.size(), second.size())).join(QLatin1Char('\n')));
 }
 
+void CompareBytes(const QByteArray &first, const QByteArray &second)
+{
+    if (first == second)
+        return;
+    qsizetype at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    Fail("a save of what a save wrote changed the bytes",
+         QString::fromLatin1(first.mid(qMax(0, at - 40), 80)),
+         QString::fromLatin1(second.mid(qMax(0, at - 40), 80)));
+}
+
+// Rows compared as bytes: a Windows-1252 file whose written bytes happen to
+// form valid UTF-8 reads back as UTF-8, with the same bytes.
+QStringList AsBytes(const QStringList &rows, TBibEncoding enc)
+{
+    QStringList out;
+    QStringEncoder ansi("windows-1252");
+    for (const QString &row : rows)
+        out << QString::fromLatin1(enc == TBibEncoding::Utf8 ? row.toUtf8() : QByteArray(ansi(row)));
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The first load goes through a file, as the program's do; the rounds after
+    // it stay in memory.
     const QString in = WriteInput(QStringLiteral("in.bib"), reinterpret_cast<const char *>(data), size);
-    const QString out1 = WorkDir().filePath(QStringLiteral("out1.bib"));
     const QString note = QStringLiteral("% This file was last modified with Lorvex");
 
     TBibData first(note, true);
@@ -126,27 +138,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         Fail("an existing file must load", in, first.LastError());
     }
-    QStringList snap1 = Snapshot(first);
-    if (!first.SaveToFile(out1))
-        Fail("save must succeed", out1, first.LastError());
-    if (!AllBalanced(first))
-        return 0;
+    const QByteArray save1 = first.SaveToBytes();
 
     TBibData second(note, true);
-    if (!second.LoadFromFile(out1))
-        Fail("the written file must load", out1, second.LastError());
-    QStringList snap2 = Snapshot(second);
-    if (first.Encoding() != second.Encoding()) {
-        // A Windows-1252 file whose written bytes happen to form valid UTF-8 reads
-        // back as UTF-8: the bytes are the same, so compare bytes.
-        QStringEncoder ansi("windows-1252");
-        for (QString &row : snap1)
-            row = QString::fromLatin1(first.Encoding() == TBibEncoding::Utf8 ? row.toUtf8()
-                                                                             : QByteArray(ansi(row)));
-        for (QString &row : snap2)
-            row = QString::fromLatin1(second.Encoding() == TBibEncoding::Utf8 ? row.toUtf8()
-                                                                              : QByteArray(ansi(row)));
+    if (!second.LoadFromBytes(save1))
+        Fail("the written file must load", QString(), second.LastError());
+    const QByteArray save2 = second.SaveToBytes();
+
+    if (AllBalanced(first)) {
+        if (first.Encoding() == second.Encoding())
+            CompareSnapshots(Snapshot(first), Snapshot(second));
+        else
+            CompareSnapshots(AsBytes(Snapshot(first), first.Encoding()),
+                             AsBytes(Snapshot(second), second.Encoding()));
+        CompareBytes(save1, save2);
+        return 0;
     }
-    CompareSnapshots(snap1, snap2);
+    TBibData third(note, true);
+    if (!third.LoadFromBytes(save2))
+        Fail("the written file must load", QString(), third.LastError());
+    CompareSnapshots(AsBytes(Snapshot(second), second.Encoding()),
+                     AsBytes(Snapshot(third), third.Encoding()));
+    CompareBytes(save2, third.SaveToBytes());
     return 0;
 }

@@ -28,6 +28,7 @@ bool TBibData::NewFile(const QString &Filename)
     FLoaded = true;
     FModified = false;
     FEncoding = TBibEncoding::Utf8;
+    FLineEnd = QByteArrayLiteral("\n");
     return true;
 }
 
@@ -265,19 +266,27 @@ QString TBibData::ReplaceString(const QString &Contents) const
         return Contents;
     if (Contents.startsWith(QLatin1String("##")))
         return Contents.mid(1); // braced text that begins with "#"
-    auto resolve = [this](QStringView name) {
+    return MeaningOf(QStringView(Contents).mid(1), 0);
+}
+
+QString TBibData::MeaningOf(QStringView expr, int depth) const
+{
+    auto resolve = [this, depth](QStringView name) {
         for (const TBibString &s : FBibStrings) {
             if (s.Name.size() == name.size() && QStringView(s.Name).compare(name, Qt::CaseInsensitive) == 0) {
-                // A macro whose own value was bare or began with "#" carries one "#" more.
                 const QString &v = s.Value.Contents();
-                return v.startsWith(QLatin1Char('#')) ? v.mid(1) : v;
+                if (v.startsWith(QLatin1String("##")))
+                    return v.mid(1);
+                // A macro kept as written (" Symposium", a concatenation) means
+                // what its own text means; a cycle of macros stops somewhere.
+                if (v.startsWith(QLatin1Char('#')))
+                    return depth < 16 ? MeaningOf(QStringView(v).mid(1), depth + 1) : v.mid(1);
+                return v;
             }
         }
         return name.toString();
     };
-    const QList<QStringView> parts = concatParts(QStringView(Contents).mid(1));
-    if (parts.size() == 1)
-        return resolve(parts.first());
+    const QList<QStringView> parts = concatParts(expr);
     // A concatenation: each part is a macro name or braced or quoted text.
     QString out;
     for (const QStringView p : parts) {
@@ -372,5 +381,7 @@ void TBibData::SetJabRefMeta(const QString &Id, const QStringList &MetaList)
             return;
         }
     }
-    Comments.append(text);
+    // An empty list that the file never had would only add noise to it.
+    if (!MetaList.isEmpty())
+        Comments.append(text);
 }

@@ -98,7 +98,7 @@ public:
     // the old file then stays intact and Modified stays set.
     bool SaveToFile(const QString &Filename);
     bool SaveToFile();
-    // The bytes SaveToFile would write (in the file's encoding, CR LF line ends).
+    // The bytes SaveToFile would write (in the file's encoding and line ends).
     QByteArray SaveToBytes() const;
     QString LastError() const { return FLastError; }
     TBibEncoding Encoding() const { return FEncoding; }
@@ -107,6 +107,8 @@ public:
     // What the user should hear once about the last load, though it lost nothing (a file
     // that looked like UTF-8 but was read as Windows-1252); empty when nothing.
     const QString &LoadWarning() const { return FLoadWarning; }
+    // The line end a save writes: the one the loaded file used ("\n", "\r\n" or "\r"); "\n" for new files.
+    const QByteArray &LineEnd() const { return FLineEnd; }
 
     void AssignMetaData(const TBibData &ABibData);
     QString ReplaceString(const QString &Contents) const;
@@ -127,6 +129,7 @@ private:
     void KeyChanged(const TBibItem *Item, const QString &OldKey);
     void RebuildKeyIndex() const;
     bool Load(QIODevice *dev, QByteArrayView data);
+    QString MeaningOf(QStringView expr, int depth) const;
     bool FitsEncoding(TBibEncoding enc) const;
     bool WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEncoding enc) const;
 
@@ -139,6 +142,7 @@ private:
     bool FLoaded = false;
     bool FModified = false;
     TBibEncoding FEncoding = TBibEncoding::Utf8;
+    QByteArray FLineEnd = QByteArrayLiteral("\n");
     QString FLastError;
     bool FLoadRefused = false;
     QStringList FLoadFindings;

@@ -14,6 +14,7 @@ std::unique_ptr<TBibItem> TBibItem::CreateFrom(const TBibItem &ABibItem, int ATa
 {
     auto bi = std::make_unique<TBibItem>(ABibItem.EntryType, ABibItem.TexStyle);
     bi->ForeignTypeName = ABibItem.ForeignTypeName;
+    bi->Trailer = ABibItem.Trailer;
     bi->FKey = ABibItem.FKey;
     bi->Tag = ATag;
     bi->Fields.reserve(ABibItem.Fields.size());
@@ -31,7 +32,7 @@ void TBibItem::SetKey(const QString &AKey)
 
 QString TBibItem::WrittenTypeName() const
 {
-    if (EntryType == etArticle && !ForeignTypeName.isEmpty())
+    if (!ForeignTypeName.isEmpty() && EntryTypeForName(ForeignTypeName) == EntryType)
         return ForeignTypeName;
     return EntryTypeNames[size_t(EntryType)];
 }
@@ -48,6 +49,7 @@ void TBibItem::Assign(const TBibItem &ABibItem)
     Clear();
     EntryType = ABibItem.EntryType;
     ForeignTypeName = ABibItem.ForeignTypeName;
+    Trailer = ABibItem.Trailer;
     SetKey(ABibItem.FKey);
     Index = ABibItem.Index;
     Tag = ABibItem.Tag;

@@ -24,14 +24,18 @@ public:
     static std::unique_ptr<TBibItem> CreateFrom(const TBibItem &ABibItem, int ATag);
 
     TEntryType EntryType = etArticle;
-    // The type name as the file wrote it when it is none of the fourteen
-    // (say "online"); empty otherwise. Written back while EntryType stays etArticle.
+    // The type name as the file wrote it when it is not the BibTeX name of
+    // EntryType (say "online" or "masterthesis"); empty otherwise. Written back
+    // while EntryType stays the type that name stands for.
     QString ForeignTypeName;
     int Index = -1;
     int Tag = -1;
     bool Selected = false;
     bool TexStyle = false;
     std::vector<TBibFieldEntry> Fields;
+    // Text that followed the entry's closing brace on its line ("% checked"),
+    // written back there.
+    QString Trailer;
 
     // The key, exactly as read or set. Setting it keeps the owner's key index right.
     const QString &Key() const { return FKey; }

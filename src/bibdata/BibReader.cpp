@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -76,9 +77,18 @@ bool looksLikeBlockHead(QStringView t)
     return i < t.size() && (t[i] == QLatin1Char('{') || t[i] == QLatin1Char('('));
 }
 
+// Line ends of a file: CR LF, LF or a lone CR. A save writes the ones the file had.
+enum class TEol
+{
+    None,
+    Lf,
+    CrLf,
+    Cr
+};
+
 // Hands out the lines of a file or buffer. The bytes are decoded a block of
-// whole lines at a time, as UTF-8 or as Windows-1252. A returned line stays
-// valid until the next call of next().
+// whole lines at a time, as UTF-8 or as Windows-1252. A line ends at CR LF, at
+// LF or at a lone CR. A returned line stays valid until the next call of next().
 class TLineSource
 {
 public:
@@ -86,13 +96,29 @@ public:
     {
         if (utf8)
             FUtf8.emplace(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        // Reading needs no larger buffer than the file: a small file then costs
+        // a small buffer, not a block's worth.
+        if (dev) {
+            const qint64 size = dev->size();
+            if (size >= 0 && size < kBlockSize)
+                FReadSize = qsizetype(size) + 1;
+        }
     }
 
     bool next(QStringView &line)
     {
+        FTrusted = false;
         if (FHasPushed) {
             FHasPushed = false;
-            line = FPushed;
+            line = FPushedView;
+            FTrusted = FPushedTrusted;
+            return true;
+        }
+        if (!FReplay.empty()) {
+            FCurrent = std::move(FReplay.front().Text);
+            FTrusted = FReplay.front().Trusted && FReplay.front().Generation == FGeneration;
+            FReplay.pop_front();
+            line = FCurrent;
             return true;
         }
         while (FPos >= FChunk.size()) {
@@ -100,19 +126,110 @@ public:
                 return false;
         }
         const qsizetype nl = FChunk.indexOf(QLatin1Char('\n'), FPos);
-        const qsizetype end = nl < 0 ? FChunk.size() : nl;
+        qsizetype end = nl < 0 ? FChunk.size() : nl;
+        qsizetype after = nl < 0 ? FChunk.size() : nl + 1;
+        if (FChunkHasCr) {
+            const qsizetype cr = QStringView(FChunk).sliced(FPos, end - FPos).indexOf(QLatin1Char('\r'));
+            if (cr >= 0) {
+                end = FPos + cr;
+                after = end + 1 == nl ? nl + 1 : end + 1;
+                noteEol(end + 1 == nl ? TEol::CrLf : TEol::Cr);
+            } else if (nl >= 0) {
+                noteEol(TEol::Lf);
+            }
+        } else if (nl >= 0) {
+            noteEol(TEol::Lf);
+        }
         line = QStringView(FChunk.constData() + FPos, end - FPos);
-        FPos = nl < 0 ? FChunk.size() : nl + 1;
+        FPos = after;
         return true;
     }
 
     // Gives `line` (the last one returned, or a part of it) back to be read
-    // again. It is copied: the caller's buffer may change before then.
-    void pushBack(QStringView line)
+    // again. A part of the buffers the lines come from is not copied (a line
+    // holding many blocks is given back once per block); anything else is.
+    void pushBack(QStringView line, bool trusted = false)
     {
-        FPushed = line.toString();
+        if (!within(line, FChunk) && !within(line, FCurrent) && !within(line, FPushed)) {
+            FPushed = line.toString();
+            line = FPushed;
+        }
+        FPushedView = line;
+        FPushedTrusted = trusted;
         FHasPushed = true;
     }
+
+    // Whether a block that is open at the line `head` is closed again before
+    // the file ends: the braces of `head` and the lines after it are counted
+    // from `depth` (the open braces) until it falls to 0, or, with `paren`,
+    // until a ")" stands outside braces after that. The lines looked at are
+    // read again afterwards, starting with `head`; when the block closes they
+    // come marked as trusted: they continue the block even where one starts
+    // with "@word{".
+    bool closesLater(QStringView head, int depth, bool paren)
+    {
+        std::deque<TLine> seen;
+        seen.push_back({head.toString(), false, FGeneration});
+        bool closed = false;
+        for (;;) {
+            for (const QChar c : QStringView(seen.back().Text)) {
+                if (c == QLatin1Char('{')) {
+                    ++depth;
+                } else if (c == QLatin1Char('}')) {
+                    if (--depth == 0 && !paren) {
+                        closed = true;
+                        break;
+                    }
+                    depth = qMax(depth, 0);
+                } else if (c == QLatin1Char(')') && paren && depth == 0) {
+                    closed = true;
+                    break;
+                }
+            }
+            QStringView line;
+            if (closed || !next(line))
+                break;
+            seen.push_back({line.toString(), FTrusted, FGeneration});
+        }
+        for (TLine &l : seen)
+            l.Trusted = l.Trusted || closed;
+        // What was looked at goes back in front of anything still waiting.
+        while (!seen.empty()) {
+            FReplay.push_front(std::move(seen.back()));
+            seen.pop_back();
+        }
+        return closed;
+    }
+
+    // The first character of the next line that is not a blank or tab, without
+    // reading it: 0 for none (an empty line or the end of the input), -1 when
+    // finding out would need the next block of the file.
+    int peekFirst() const
+    {
+        QStringView rest;
+        if (FHasPushed)
+            rest = FPushedView;
+        else if (!FReplay.empty())
+            rest = FReplay.front().Text;
+        else if (FPos < FChunk.size())
+            rest = QStringView(FChunk).mid(FPos);
+        else
+            return FEnd ? 0 : -1;
+        for (const QChar c : rest) {
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                return c == QLatin1Char('\n') || c == QLatin1Char('\r') ? 0 : c.unicode();
+        }
+        return FHasPushed || !FReplay.empty() ? 0 : -1;
+    }
+
+    // Lines read ahead stop being trusted once the block that looked ahead
+    // has ended: they only ever continue that block.
+    void endOfBlock() { ++FGeneration; }
+
+    // The last line returned lies inside a block that is known to close.
+    bool trusted() const { return FTrusted; }
+
+    TEol eol() const { return FEol; }
 
     bool decodeFailed() const { return FDecodeFailed; }
     bool readFailed() const { return FReadFailed; }
@@ -142,8 +259,8 @@ private:
             qsizetype nl = -1;
             for (;;) {
                 const qsizetype old = FBuf.size();
-                FBuf.resize(old + kBlockSize);
-                const qint64 got = FDev->read(FBuf.data() + old, kBlockSize);
+                FBuf.resize(old + FReadSize);
+                const qint64 got = FDev->read(FBuf.data() + old, FReadSize);
                 if (got < 0) {
                     FBuf.resize(old);
                     FReadFailed = true;
@@ -209,10 +326,8 @@ private:
         } else {
             lorvex::codec::AppendWindows1252(FChunk, block);
         }
-        // Carriage returns never reach a line: one before a line feed belongs to
-        // the line end, and one anywhere else is dropped.
-        if (block.contains('\r'))
-            FChunk.remove(QLatin1Char('\r'));
+        // A block ends after a line feed, so a CR LF is never split between two.
+        FChunkHasCr = block.contains('\r');
         return true;
     }
 
@@ -258,8 +373,37 @@ private:
     bool FLookedUtf8 = false;
     QString FChunk;
     qsizetype FPos = 0;
+    struct TLine
+    {
+        QString Text;
+        bool Trusted;
+        quint64 Generation;
+    };
+
+    static bool within(QStringView part, const QString &buf)
+    {
+        const QChar *b = buf.constData();
+        return !buf.isEmpty() && part.data() >= b && part.data() + part.size() <= b + buf.size();
+    }
+
+    void noteEol(TEol e)
+    {
+        if (FEol == TEol::None)
+            FEol = e;
+    }
+
+    qsizetype FReadSize = kBlockSize;
+    bool FChunkHasCr = false;
+    TEol FEol = TEol::None;
     QString FPushed;
+    QStringView FPushedView;
+    bool FPushedTrusted = false;
     bool FHasPushed = false;
+    // Lines read ahead, to be handed out again in order.
+    std::deque<TLine> FReplay;
+    QString FCurrent;
+    bool FTrusted = false;
+    quint64 FGeneration = 0;
 };
 
 } // namespace
@@ -273,8 +417,13 @@ public:
     void run()
     {
         QStringView line;
-        while (FSrc.next(line))
+        while (FSrc.next(line)) {
+            FSrc.endOfBlock();
             processLine(line);
+        }
+        FBd.FLineEnd = FSrc.eol() == TEol::CrLf ? QByteArrayLiteral("\r\n")
+                       : FSrc.eol() == TEol::Cr ? QByteArrayLiteral("\r")
+                                                : QByteArrayLiteral("\n");
         for (size_t i = 0; i < FBd.FItems.size(); ++i)
             FBd.FItems[i]->Index = int(i);
     }
@@ -294,78 +443,91 @@ private:
         const QStringView t = trimmed(raw);
         if (t.isEmpty())
             return;
-        if (t[0] == QLatin1Char('%') &&
-            startsWithCI(t, QLatin1StringView("% This file was last modified with ")))
+        if (t[0] == QLatin1Char('%') && !FNoteSkipped &&
+            startsWithCI(t, QLatin1StringView("% This file was last modified with "))) {
+            // The note a save puts first; a user's own line of that form further
+            // on is kept like any other.
+            FNoteSkipped = true;
             return;
+        }
         if (t[0] != QLatin1Char('@')) {
             FBd.FAddLines.append(t.toString());
             return;
         }
-        if (startsWithCI(t, QLatin1StringView("@string")))
-            readMacro(t);
-        else if (startsWithCI(t, QLatin1StringView("@comment")))
-            readComment(trimmedLeft(raw), t);
-        else if (isPreambleHead(t))
-            readPreamble(t);
+        // "@word{" or "@word (": the word names the block and must match whole.
+        qsizetype w = 1;
+        while (w < t.size() && !isCtl(t[w]) && t[w] != QLatin1Char('{') && t[w] != QLatin1Char('('))
+            ++w;
+        qsizetype d = w;
+        while (d < t.size() && isCtl(t[d]))
+            ++d;
+        if (w == 1 || d == t.size() || (t[d] != QLatin1Char('{') && t[d] != QLatin1Char('('))) {
+            // Not a block we can read: keep the line as it is.
+            FBd.FAddLines.append(t.toString());
+            return;
+        }
+        const QStringView word = t.mid(1, w - 1);
+        if (word.compare(QLatin1StringView("string"), Qt::CaseInsensitive) == 0)
+            readMacro(t, d);
+        else if (word.compare(QLatin1StringView("comment"), Qt::CaseInsensitive) == 0)
+            readComment(trimmedLeft(raw), d);
+        else if (word.compare(QLatin1StringView("preamble"), Qt::CaseInsensitive) == 0)
+            readPreamble(t, d);
         else
-            readEntry(t);
+            readEntry(t, word, d);
     }
 
-    static bool isPreambleHead(QStringView t)
-    {
-        if (!startsWithCI(t, QLatin1StringView("@preamble")))
-            return false;
-        const QStringView rest = trimmedLeft(t.mid(9));
-        return rest.startsWith(QLatin1Char('{')) || rest.startsWith(QLatin1Char('('));
-    }
-
-    // After a block closed: a further block on the same line is read as well.
-    void continueAfterClose(QStringView rest)
+    // What follows a block's closing delimiter on its line: a further block is
+    // read as such; other text is kept, with the entry (`bi`) it follows or
+    // else among the foreign lines.
+    void continueAfterClose(QStringView rest, TBibItem *bi = nullptr)
     {
         const QStringView t = trimmed(rest);
-        if (t.startsWith(QLatin1Char('@')))
+        if (t.isEmpty())
+            return;
+        if (t[0] == QLatin1Char('@')) {
             FSrc.pushBack(t);
+            return;
+        }
+        qsizetype at = t.indexOf(QLatin1Char('@'));
+        while (at >= 0 && !looksLikeBlockHead(t.mid(at)))
+            at = t.indexOf(QLatin1Char('@'), at + 1);
+        const QString text = trimmed(at < 0 ? t : t.left(at)).toString();
+        if (bi)
+            bi->Trailer = text;
+        else
+            FBd.FAddLines.append(text);
+        if (at >= 0)
+            FSrc.pushBack(t.mid(at));
     }
 
     // ---- entries
 
-    // The fourteen names, compared without a copy of the type text.
-    static TEntryType typeFromName(QStringView name, bool &known)
+    void readEntry(QStringView t, QStringView typeText, qsizetype delim)
     {
-        for (size_t i = 0; i < EntryTypeNames.size(); ++i) {
-            if (name.size() == EntryTypeNames[i].size() &&
-                name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
-                known = true;
-                return TEntryType(i);
-            }
-        }
-        known = false;
-        return etArticle;
-    }
-
-    void readEntry(QStringView t)
-    {
-        const qsizetype brace = t.indexOf(QLatin1Char('{'));
-        if (brace < 0) {
-            // Not an entry we can read: keep the line as it is.
-            FBd.FAddLines.append(t.toString());
-            return;
-        }
-        const QStringView typeText = trimmed(t.left(brace));
-        auto bi = std::make_unique<TBibItem>(etArticle, FBd.FTexStyle);
-        bool known = false;
-        const TEntryType type = typeFromName(typeText.mid(1), known);
+        auto bi = std::make_unique<TBibItem>(etMisc, FBd.FTexStyle);
+        bool canonical = false;
+        const TEntryType type = EntryTypeForName(typeText, &canonical);
         bi->EntryType = type;
-        if (!known)
-            bi->ForeignTypeName = typeText.mid(1).toString();
+        if (!canonical)
+            bi->ForeignTypeName = typeText.toString();
         FBd.UsedEntryTypes |= entryTypeBit(type);
+        FParen = t[delim] == QLatin1Char('(');
+        const QChar closer = FParen ? QLatin1Char(')') : QLatin1Char('}');
 
         // The key goes first into the entry's text; it must be taken before
         // the body moves on to further lines.
         FText.resize(0);
         FPending.clear();
-        const QStringView afterBrace = t.mid(brace + 1);
-        const qsizetype comma = afterBrace.indexOf(QLatin1Char(','));
+        FPendingIndex.clear();
+        const QStringView afterBrace = t.mid(delim + 1);
+        // The key ends at the first comma, or at the closer of an entry without fields.
+        qsizetype comma = 0;
+        while (comma < afterBrace.size() && afterBrace[comma] != QLatin1Char(',') &&
+               afterBrace[comma] != closer)
+            ++comma;
+        if (comma == afterBrace.size() || afterBrace[comma] != QLatin1Char(','))
+            comma = -1;
         QStringView current;
         bool closed = false;
         if (comma >= 0) {
@@ -373,21 +535,21 @@ private:
             current = afterBrace.mid(comma + 1);
         } else {
             // "@misc{key}" is a whole entry without fields.
-            const qsizetype close = afterBrace.indexOf(QLatin1Char('}'));
+            const qsizetype close = afterBrace.indexOf(closer);
             FText.append(close < 0 ? afterBrace : afterBrace.left(close));
             if (close >= 0) {
                 closed = true;
-                continueAfterClose(afterBrace.mid(close + 1));
+                continueAfterClose(afterBrace.mid(close + 1), bi.get());
             }
         }
         const qsizetype keyLen = FText.size();
         if (!closed)
-            readBody(current);
+            readBody(current, *bi, closer);
         finishEntry(*bi, keyLen);
         addEntry(std::move(bi));
     }
 
-    void readBody(QStringView current)
+    void readBody(QStringView current, TBibItem &bi, QChar closer)
     {
         for (;;) {
             current = trimmed(current);
@@ -398,11 +560,11 @@ private:
                 current = line;
                 continue;
             }
-            if (current[0] == QLatin1Char('}')) {
-                continueAfterClose(current.mid(1));
+            if (current[0] == closer) {
+                continueAfterClose(current.mid(1), &bi);
                 break;
             }
-            if (current[0] == QLatin1Char('@')) {
+            if (current[0] == QLatin1Char('@') && looksLikeBlockHead(current)) {
                 // The entry lacks its closing brace; the next one starts here.
                 FSrc.pushBack(current);
                 break;
@@ -423,11 +585,11 @@ private:
             const int fold = name.Fold;
             const qsizetype off = FText.size();
             QStringView rest;
-            const TStop stop = readValue(current.mid(eq + 1), rest);
+            const TStop stop = readValue(current.mid(eq + 1), rest, closer);
             if (FText.size() > off)
                 storeField(nameText, fold, off, FText.size() - off);
             if (stop == TStop::Brace) {
-                continueAfterClose(rest.mid(1));
+                continueAfterClose(rest.mid(1), &bi);
                 break;
             }
             current = rest;
@@ -445,6 +607,25 @@ private:
 
     void storeField(const QString &name, int fold, qsizetype off, qsizetype len)
     {
+        // An entry of very many fields finds a repeated name through an index,
+        // so that reading it stays linear.
+        constexpr size_t kIndexFrom = 32;
+        if (FPending.size() >= kIndexFrom) {
+            if (FPendingIndex.isEmpty()) {
+                for (size_t i = 0; i < FPending.size(); ++i)
+                    FPendingIndex.insert(lorvex::FoldCase(FPending[i].Name), i);
+            }
+            const QString folded = lorvex::FoldCase(name);
+            const auto it = FPendingIndex.constFind(folded);
+            if (it != FPendingIndex.constEnd()) {
+                FPending[*it].Off = off;
+                FPending[*it].Len = len;
+                return;
+            }
+            FPendingIndex.insert(folded, FPending.size());
+            FPending.push_back({name, fold, off, len});
+            return;
+        }
         for (TPending &f : FPending) {
             const bool same = fold >= 0 && f.Fold >= 0
                                   ? f.Fold == fold
@@ -576,15 +757,18 @@ private:
         bool inQuote = false;
         // Where the depth first fell back to 0: the end of a braced value.
         qsizetype firstClose = -1;
+        // What closes the block the value stands in: "}" or ")".
+        char16_t closer = u'}';
     };
 
-    // Scans from `i` for the comma or "}" that ends a value at the outer level;
-    // -1 when the text ends first.
+    // Scans from `i` for the comma or closer that ends a value at the outer
+    // level; -1 when the text ends first.
     static qsizetype scanTo(QStringView s, qsizetype i, TScan &st)
     {
         const char16_t *p = s.utf16();
         const qsizetype n = s.size();
-        for (i = nextSpecial(p, i, n); i < n; i = nextSpecial(p, i + 1, n)) {
+        const bool paren = st.closer == u')';
+        for (i = paren ? i : nextSpecial(p, i, n); i < n; i = paren ? i + 1 : nextSpecial(p, i + 1, n)) {
             const char16_t c = p[i];
             if (st.depth > 0) {
                 if (c == u'{') {
@@ -598,7 +782,7 @@ private:
                     st.inQuote = false;
                 else if (c == u'{')
                     st.depth = 1;
-            } else if (c == u',' || c == u'}') {
+            } else if (c == u',' || c == st.closer) {
                 return i;
             } else if (c == u'{') {
                 st.depth = 1;
@@ -638,19 +822,23 @@ private:
     }
 
     // Reads one value from `text` (the text after "="), taking further lines
-    // while a brace or quote is open or the text ends in a "#". The value, as
-    // held, is appended to FText (nothing for an empty one). `rest` is what
-    // follows the value: after its comma, or starting with the closing "}".
-    TStop readValue(QStringView text, QStringView &rest)
+    // while a brace or quote is open, the text ends in a "#", or the next line
+    // goes on with a "#". The value, as held, is appended to FText (nothing for
+    // an empty one). `rest` is what follows the value: after its comma, or
+    // starting with the closer.
+    TStop readValue(QStringView text, QStringView &rest, QChar closer)
     {
         text = trimmedLeft(text);
         rest = QStringView();
         if (text.isEmpty())
             return TStop::None;
         TScan st;
+        st.closer = closer.unicode();
         qsizetype stop = scanTo(text, 0, st);
         QStringView whole = text;
-        if (stop < 0 && needsMore(text, st)) {
+        // Most values end with their line and the next line does not go on with
+        // a "#": then nothing needs copying.
+        if (stop < 0 && (needsMore(text, st) || FSrc.peekFirst() == '#' || FSrc.peekFirst() < 0)) {
             // Two buffers in turn: `text` may be the rest of the previous
             // value that ran over several lines.
             QString &acc = FAcc[FAccNext];
@@ -658,10 +846,14 @@ private:
             acc.resize(0);
             acc.append(text);
             qsizetype from = acc.size();
-            while (stop < 0 && needsMore(acc, st)) {
+            while (stop < 0) {
                 QStringView lt;
-                if (!nextContinuation(lt))
+                if (needsMore(acc, st)) {
+                    if (!nextContinuation(lt, st.depth > 0 ? st.depth + (FParen ? 0 : 1) : 0))
+                        break;
+                } else if (!nextConcatenation(lt)) {
                     break;
+                }
                 acc.append(QLatin1Char(' '));
                 acc.append(lt);
                 stop = scanTo(acc, from, st);
@@ -673,7 +865,7 @@ private:
         appendHeld(expr, st.firstClose);
         if (stop < 0)
             return TStop::None;
-        if (whole[stop] == QLatin1Char('}')) {
+        if (whole[stop] == closer) {
             rest = whole.mid(stop);
             return TStop::Brace;
         }
@@ -681,19 +873,42 @@ private:
         return TStop::Comma;
     }
 
-    // The next line, trimmed, when it may continue the value being read; false at the end of
-    // the input or at a line that starts a new block, which is left for the next read.
-    bool nextContinuation(QStringView &lt)
+    // The next line, trimmed, when it may continue the block being read;
+    // false at the end of the input or at a line that starts a new block,
+    // which is left for the next read. `depth` braces are open: at a line that
+    // looks like a new block the block goes on when they close again before
+    // the end of the file (a note may well hold "@misc{x}"); when they never
+    // do, the block was left open, and it ends there.
+    bool nextContinuation(QStringView &lt, int depth)
     {
         QStringView line;
         if (!FSrc.next(line))
             return false;
         lt = trimmed(line);
-        if (looksLikeBlockHead(lt)) {
-            FSrc.pushBack(lt);
-            return false;
+        if (FSrc.trusted() || !looksLikeBlockHead(lt))
+            return true;
+        if (depth > 0 && FSrc.closesLater(lt, depth, FParen)) {
+            FSrc.next(line);
+            lt = trimmed(line);
+            return true;
         }
-        return true;
+        if (depth <= 0)
+            FSrc.pushBack(lt);
+        return false;
+    }
+
+    // The next line when it goes on with a "#" (a concatenation continued
+    // on the next line); otherwise it is left for the next read.
+    bool nextConcatenation(QStringView &lt)
+    {
+        QStringView line;
+        if (!FSrc.next(line))
+            return false;
+        lt = trimmed(line);
+        if (lt.startsWith(QLatin1Char('#')))
+            return true;
+        FSrc.pushBack(line, FSrc.trusted());
+        return false;
     }
 
     static bool needsMore(QStringView s, const TScan &st)
@@ -749,10 +964,18 @@ private:
             appendLiteral(quoted ? expr : expr.mid(1), false);
             return;
         }
-        if (trimmedLeft(expr.mid(end + 1)).startsWith(QLatin1Char('#')))
+        if (trimmedLeft(expr.mid(end + 1)).startsWith(QLatin1Char('#'))) {
             appendBare(expr);
-        else
-            appendLiteral(expr.mid(1, end - 1), quoted);
+            return;
+        }
+        const QStringView inner = expr.mid(1, end - 1);
+        if (FExactValues && (inner.isEmpty() || isCtl(inner.front()) || isCtl(inner.back()))) {
+            // A macro's value is kept as written, blanks at its ends and
+            // emptiness included: it is joined to other text ("ACM" # S).
+            appendBare(expr.left(end + 1));
+            return;
+        }
+        appendLiteral(inner, quoted);
     }
 
     // Braced or quoted text, normalised; a leading "#" gets its mark.
@@ -784,29 +1007,43 @@ private:
 
     // ---- macros, preambles, comments
 
-    void readMacro(QStringView t)
+    void readMacro(QStringView t, qsizetype delim)
     {
-        const qsizetype brace = t.indexOf(QLatin1Char('{'));
-        if (brace < 0)
-            return;
-        const QStringView inner = t.mid(brace + 1);
+        FParen = t[delim] == QLatin1Char('(');
+        const QChar closer = FParen ? QLatin1Char(')') : QLatin1Char('}');
+        QStringView inner = t.mid(delim + 1);
+        if (trimmed(inner).isEmpty()) {
+            // "@string{" with the definition on the next line.
+            QStringView line;
+            do {
+                if (!FSrc.next(line))
+                    return;
+            } while (trimmed(line).isEmpty());
+            if (looksLikeBlockHead(trimmed(line)) || !line.contains(QLatin1Char('='))) {
+                FSrc.pushBack(trimmed(line));
+                return;
+            }
+            inner = line;
+        }
         const qsizetype eq = inner.indexOf(QLatin1Char('='));
         if (eq < 0)
             return; // defines nothing and takes in no further lines
         const QString name = trimmed(inner.left(eq)).toString();
         FText.resize(0);
         QStringView rest;
-        const TStop stop = readValue(inner.mid(eq + 1), rest);
-        if (stop == TStop::Brace)
-            continueAfterClose(rest.mid(1));
+        FExactValues = true;
+        const TStop stop = readValue(inner.mid(eq + 1), rest, closer);
+        FExactValues = false;
         TBibField field;
         field.FContents = QString(FText.constData(), FText.size()); // exact size; FText keeps its room
         FText.resize(0);
+        if (stop == TStop::Brace)
+            continueAfterClose(rest.mid(1));
         if (field.Contents().isEmpty() || field.Contents() == QLatin1String("#") || name.isEmpty())
             return;
-        for (TBibString &s : FBd.FBibStrings) {
-            if (lorvex::SameText(s.Name, name)) {
-                s.Value = field;
+        for (TBibString &m : FBd.FBibStrings) {
+            if (lorvex::SameText(m.Name, name)) {
+                m.Value = field;
                 return;
             }
         }
@@ -815,13 +1052,11 @@ private:
 
     // "@preamble{...}" or "@preamble(...)": the text between the delimiters is
     // kept (lines joined with single blanks) and written back in braces.
-    void readPreamble(QStringView t)
+    void readPreamble(QStringView t, qsizetype delim)
     {
-        qsizetype i = 9;
-        while (isCtl(t[i]))
-            ++i;
-        const bool paren = t[i] == QLatin1Char('(');
-        const qsizetype start = i + 1;
+        FParen = t[delim] == QLatin1Char('(');
+        const bool paren = FParen;
+        const qsizetype start = delim + 1;
         int depth = paren ? 0 : 1;
         QString acc;
         QStringView whole = t;
@@ -849,7 +1084,7 @@ private:
                 whole = acc;
             }
             QStringView lt;
-            if (!nextContinuation(lt))
+            if (!nextContinuation(lt, depth))
                 break;
             from = acc.size() + 1;
             acc.append(QLatin1Char(' '));
@@ -859,34 +1094,63 @@ private:
         const QStringView inner = close < 0 ? whole.mid(start) : whole.mid(start, close - start);
         FBd.FPreambles.append(TBibField::Normalize(inner.toString()));
         if (close >= 0) {
-            // The rest may hold a further block; keep it in a buffer that outlives `acc`.
-            FValueBuf = whole.mid(close + 1).toString();
-            continueAfterClose(FValueBuf);
+            // The rest may hold a further block (copied when given back, as `acc` ends here).
+            continueAfterClose(whole.mid(close + 1));
         }
     }
 
-    void readComment(QStringView lineFromAt, QStringView t)
+    // "@comment{...}": the text up to the brace that closes the block, its
+    // lines kept as they stand.
+    void readComment(QStringView lineFromAt, qsizetype delim)
     {
-        const qsizetype brace = lineFromAt.indexOf(QLatin1Char('{'));
-        if (brace < 0) {
-            FBd.FAddLines.append(t.toString());
-            return;
-        }
+        const bool paren = lineFromAt[delim] == QLatin1Char('(');
         QString text;
-        QStringView cur = lineFromAt.mid(brace + 1);
+        QStringView cur = lineFromAt.mid(delim + 1);
+        int depth = 0;
+        qsizetype close = -1;
         for (;;) {
-            if (!cur.isEmpty()) {
-                if (cur.back() == QLatin1Char('}')) {
-                    text.append(cur.chopped(1));
+            for (qsizetype k = 0; k < cur.size(); ++k) {
+                const QChar c = cur[k];
+                if (c == QLatin1Char('{')) {
+                    ++depth;
+                } else if (c == QLatin1Char('}')) {
+                    if (depth == 0 && !paren) {
+                        close = k;
+                        break;
+                    }
+                    depth = qMax(depth - 1, 0);
+                } else if (c == QLatin1Char(')') && paren && depth == 0) {
+                    close = k;
                     break;
                 }
-                text.append(cur);
             }
-            if (!FSrc.next(cur))
+            if (close >= 0) {
+                text.append(cur.left(close));
                 break;
+            }
+            text.append(cur);
+            QStringView line;
+            if (!FSrc.next(line))
+                break;
+            const QStringView lt = trimmed(line);
+            if (!FSrc.trusted() && looksLikeBlockHead(lt)) {
+                FParen = paren;
+                if (!FSrc.closesLater(lt, depth + (paren ? 0 : 1), paren))
+                    break; // left open: the block ends before the next one
+                FSrc.next(line);
+            }
+            text.append(QLatin1Char('\n'));
+            cur = line;
         }
+        // A list the program kept was cut into lines of fixed width by earlier
+        // versions; its lines belong together without a break.
+        if (text.startsWith(QLatin1String("jabref-meta:"), Qt::CaseInsensitive))
+            text.remove(QLatin1Char('\n'));
         if (!text.isEmpty())
             FBd.Comments.append(text);
+        if (close >= 0) {
+            continueAfterClose(cur.mid(close + 1));
+        }
     }
 
     TBibData &FBd;
@@ -901,7 +1165,13 @@ private:
     TName FOddName;
     QString FAcc[2];
     int FAccNext = 0;
-    QString FValueBuf;
+    // Index of the fields of an entry with very many, by case-folded name.
+    QHash<QString, size_t> FPendingIndex;
+    // The block being read is delimited by parentheses.
+    bool FParen = false;
+    // Values are read for a macro: kept as written.
+    bool FExactValues = false;
+    bool FNoteSkipped = false;
 };
 
 namespace {

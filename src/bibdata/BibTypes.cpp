@@ -5,7 +5,7 @@
 const std::array<QString, EntryTypeCount> EntryTypeNames = {
     QStringLiteral("article"),       QStringLiteral("book"),        QStringLiteral("booklet"),
     QStringLiteral("conference"),    QStringLiteral("inbook"),      QStringLiteral("incollection"),
-    QStringLiteral("inproceedings"), QStringLiteral("manual"),      QStringLiteral("masterthesis"),
+    QStringLiteral("inproceedings"), QStringLiteral("manual"),      QStringLiteral("mastersthesis"),
     QStringLiteral("misc"),          QStringLiteral("phdthesis"),   QStringLiteral("proceedings"),
     QStringLiteral("techreport"),    QStringLiteral("unpublished"),
 };
@@ -49,4 +49,65 @@ TEntryType EntryTypeFromName(const QString &name, bool *ok)
     if (ok)
         *ok = false;
     return etArticle;
+}
+
+namespace {
+
+// Other names a file may use for an entry type: the older spelling of the
+// master's thesis and the biblatex types, each to the nearest of the fourteen
+// in what it holds (its fields, its place in the tree, its key rules).
+struct TTypeAlias
+{
+    const char16_t *Name;
+    TEntryType Type;
+};
+
+constexpr TTypeAlias kTypeAliases[] = {
+    {u"masterthesis", etMasterThesis},
+    {u"thesis", etPhdThesis},
+    {u"report", etTechReport},
+    {u"mvbook", etBook},
+    {u"collection", etBook},
+    {u"mvcollection", etBook},
+    {u"reference", etBook},
+    {u"mvreference", etBook},
+    {u"bookinbook", etInBook},
+    {u"suppbook", etInBook},
+    {u"suppcollection", etInCollection},
+    {u"inreference", etInCollection},
+    {u"mvproceedings", etProceedings},
+    {u"periodical", etProceedings},
+    {u"suppperiodical", etArticle},
+    {u"review", etArticle},
+    {u"online", etMisc},
+    {u"electronic", etMisc},
+    {u"www", etMisc},
+    {u"patent", etMisc},
+    {u"set", etMisc},
+    {u"xdata", etMisc},
+    {u"dataset", etMisc},
+    {u"software", etMisc},
+    {u"standard", etManual},
+};
+
+} // namespace
+
+TEntryType EntryTypeForName(QStringView name, bool *canonical)
+{
+    if (canonical)
+        *canonical = false;
+    for (size_t i = 0; i < EntryTypeNames.size(); ++i) {
+        if (name.size() == EntryTypeNames[i].size() &&
+            name.compare(EntryTypeNames[i], Qt::CaseInsensitive) == 0) {
+            if (canonical)
+                *canonical = true;
+            return TEntryType(i);
+        }
+    }
+    for (const TTypeAlias &a : kTypeAliases) {
+        const QStringView alias(a.Name);
+        if (name.size() == alias.size() && name.compare(alias, Qt::CaseInsensitive) == 0)
+            return a.Type;
+    }
+    return etMisc;
 }

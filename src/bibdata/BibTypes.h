@@ -56,6 +56,13 @@ QString EntryTypeDisplayName(TEntryType t);
 // The type whose BibTeX name equals `name` ignoring case; `ok` tells whether one did.
 TEntryType EntryTypeFromName(const QString &name, bool *ok = nullptr);
 
+// How the reader takes the type name of an entry ("article", "Online", "masterthesis"):
+// one of the fourteen names, one of their other spellings, or a biblatex type, each
+// mapped to the nearest of the fourteen; any other name gives etMisc. `canonical`
+// tells whether `name` is the type's own BibTeX name (case ignored), so that nothing
+// but that name needs keeping to write the entry back as it was read.
+TEntryType EntryTypeForName(QStringView name, bool *canonical = nullptr);
+
 enum TLoadError
 {
     leNone,

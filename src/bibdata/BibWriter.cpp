@@ -22,6 +22,8 @@
 namespace {
 
 constexpr qsizetype kFlushSize = 1024 * 1024;
+// The buffer starts small (most files are) and grows up to the flush size.
+constexpr qsizetype kStartSize = 64 * 1024;
 
 QString tr(const char *text)
 {
@@ -31,8 +33,8 @@ QString tr(const char *text)
 class TOut
 {
 public:
-    TOut(TBibEncoding enc, const std::function<bool(QByteArrayView)> &sink)
-        : FUtf8(enc == TBibEncoding::Utf8), FSink(sink), FCap(kFlushSize + 64 * 1024),
+    TOut(TBibEncoding enc, const QByteArray &eol, const std::function<bool(QByteArrayView)> &sink)
+        : FUtf8(enc == TBibEncoding::Utf8), FEol(eol), FSink(sink), FCap(kStartSize),
           FBuf(std::make_unique_for_overwrite<char[]>(size_t(FCap)))
     {
     }
@@ -65,9 +67,10 @@ public:
         FLen += s.size();
     }
 
+    // A line end as the file had it.
     void lineEnd()
     {
-        lit(QLatin1StringView("\r\n"));
+        lit(QLatin1StringView(FEol.constData(), FEol.size()));
         if (FLen >= kFlushSize)
             flush();
     }
@@ -122,6 +125,7 @@ private:
     }
 
     bool FUtf8;
+    const QByteArray &FEol;
     const std::function<bool(QByteArrayView)> &FSink;
     qsizetype FCap;
     std::unique_ptr<char[]> FBuf;
@@ -163,7 +167,7 @@ TBraceFix braceFix(QStringView text)
 // A bare value reads back bare only when its braces balance and its quoted
 // parts (a double quote counts at brace depth 0 only) pair up, with no further
 // double quote inside a quoted part.
-bool readsBackBare(QStringView text)
+bool readsBackBare(QStringView text, bool paren)
 {
     bool quoted = false;
     qsizetype depth = 0;
@@ -176,15 +180,17 @@ bool readsBackBare(QStringView text)
             return false;
         else if (c == QLatin1Char('"') && quoted)
             return false;
+        else if (c == QLatin1Char(')') && paren && depth == 0 && !quoted)
+            return false; // would close an entry written in parentheses
     }
     return !quoted && depth == 0;
 }
 
-void appendValue(TOut &out, const QString &value, qsizetype lead)
+void appendValue(TOut &out, const QString &value, qsizetype lead, bool paren = false)
 {
     const bool escaped = value.startsWith(QLatin1String("##"));
     const bool bare = value.startsWith(QLatin1Char('#')) && !escaped;
-    if (bare && readsBackBare(QStringView(value).mid(1))) {
+    if (bare && readsBackBare(QStringView(value).mid(1), paren)) {
         out.text(QStringView(value).mid(1));
         return;
     }
@@ -203,9 +209,13 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
             out.text(rest);
             break;
         }
+        // A line starting with "@" could be taken for the head of a new entry
+        // on reading, and lines are read trimmed of control characters: the
+        // cut puts neither at the start or end of a line.
         qsizetype cut = -1;
-        for (qsizetype i = qMin(limit - 1, rest.size() - 1); i >= 1; --i) {
-            if (rest[i] == QLatin1Char(' ')) {
+        for (qsizetype i = qMin(limit - 1, rest.size() - 2); i >= 1; --i) {
+            if (rest[i] == QLatin1Char(' ') && rest[i - 1].unicode() > 32 && rest[i + 1].unicode() > 32 &&
+                rest[i + 1] != QLatin1Char('@')) {
                 cut = i;
                 break;
             }
@@ -215,7 +225,8 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
             break;
         }
         out.text(rest.left(cut));
-        out.lit(QLatin1StringView("\r\n    "));
+        out.lineEnd();
+        out.lit(QLatin1StringView("    "));
         rest = rest.mid(cut + 1);
         limit = 76;
     }
@@ -224,43 +235,26 @@ void appendValue(TOut &out, const QString &value, qsizetype lead)
     out.lit('}');
 }
 
-// End of the next comment line starting at `pos` with at most `width`
-// characters. An inner line must not end with "}" (the reader would end the
-// block there), so the cut moves back before such braces, or forward past
-// them when the whole piece is braces. -1: everything left belongs to the last line.
-qsizetype commentCut(QStringView text, qsizetype pos, qsizetype width)
-{
-    qsizetype cut = qMin(text.size(), pos + width);
-    qsizetype c = cut;
-    while (c > pos && text[c - 1] == QLatin1Char('}'))
-        --c;
-    if (c > pos || cut == pos)
-        return c;
-    while (c < text.size() && (c == pos || text[c - 1] == QLatin1Char('}')))
-        ++c;
-    return text[c - 1] == QLatin1Char('}') ? -1 : c;
-}
-
+// A comment is written with the lines it had, in braces that balance (a
+// block left open in a damaged file gets its closing braces here), so that
+// it reads back as written.
 void appendComment(TOut &out, const QString &text)
 {
-    const QStringView t(text);
+    const TBraceFix fix = braceFix(text);
     out.lit(QLatin1StringView("@comment{"));
+    for (qsizetype i = 0; i < fix.open; ++i)
+        out.lit('{');
     qsizetype pos = 0;
-    qsizetype cut = commentCut(t, pos, 61);
-    if (cut >= 0) {
-        out.text(t.mid(pos, cut - pos));
+    for (;;) {
+        const qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
+        out.text(QStringView(text).mid(pos, nl < 0 ? text.size() - pos : nl - pos));
+        if (nl < 0)
+            break;
         out.lineEnd();
-        pos = cut;
-        while (t.size() - pos > 70) {
-            cut = commentCut(t, pos, 70);
-            if (cut < 0)
-                break;
-            out.text(t.mid(pos, cut - pos));
-            out.lineEnd();
-            pos = cut;
-        }
+        pos = nl + 1;
     }
-    out.text(t.mid(pos));
+    for (qsizetype i = 0; i < fix.close; ++i)
+        out.lit('}');
     out.lit('}');
     out.lineEnd();
 }
@@ -286,7 +280,8 @@ bool TBibData::FitsEncoding(TBibEncoding enc) const
             return false;
     }
     for (const auto &bi : FItems) {
-        if (!FitsWindows1252(bi->Key()) || !FitsWindows1252(bi->WrittenTypeName()))
+        if (!FitsWindows1252(bi->Key()) || !FitsWindows1252(bi->WrittenTypeName()) ||
+            !FitsWindows1252(bi->Trailer))
             return false;
         for (const TBibFieldEntry &f : bi->Fields) {
             if (!FitsWindows1252(f.Name) || !FitsWindows1252(f.Value.Contents()))
@@ -298,7 +293,7 @@ bool TBibData::FitsEncoding(TBibEncoding enc) const
 
 bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEncoding enc) const
 {
-    TOut out(enc, sink);
+    TOut out(enc, FLineEnd, sink);
     out.text(FProgramNote);
     out.lineEnd();
     for (const QString &line : FAddLines) {
@@ -316,22 +311,35 @@ bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEnco
         out.lineEnd();
     }
     for (const QString &p : FPreambles) {
+        const TBraceFix fix = braceFix(p);
         out.lit(QLatin1StringView("@preamble{"));
+        for (qsizetype i = 0; i < fix.open; ++i)
+            out.lit('{');
         out.text(p);
+        for (qsizetype i = 0; i < fix.close; ++i)
+            out.lit('}');
         out.lit('}');
         out.lineEnd();
         out.lineEnd();
     }
     for (const auto &bi : FItems) {
+        // A key can hold a "}", and a field name begin with one, only when the
+        // entry stood in parentheses: it is written so again, or the "}" would
+        // end the entry on reading.
+        bool paren = bi->Key().contains(QLatin1Char('}'));
+        for (const TBibFieldEntry &f : bi->Fields)
+            paren = paren || f.Name.startsWith(QLatin1Char('}'));
         out.lit('@');
         out.text(bi->WrittenTypeName());
-        out.lit('{');
+        out.lit(paren ? '(' : '{');
         out.text(bi->Key());
         out.lit(',');
         bool first = true;
+        bool emptyBare = false;
         for (const TBibFieldEntry &f : bi->Fields) {
             if (f.Value.Contents().isEmpty())
                 continue;
+            emptyBare = f.Value.Contents() == QLatin1String("#");
             if (!first)
                 out.lit(',');
             first = false;
@@ -339,10 +347,15 @@ bool TBibData::WriteTo(const std::function<bool(QByteArrayView)> &sink, TBibEnco
             out.lit(QLatin1StringView("  "));
             out.text(f.Name);
             out.lit(QLatin1StringView(" = "));
-            appendValue(out, f.Value.Contents(), 2 + f.Name.size() + 3);
+            appendValue(out, f.Value.Contents(), 2 + f.Name.size() + 3, paren);
         }
+        // "name = ," holds a bare value of nothing; without its comma the last
+        // field would read back as no value at all.
+        if (emptyBare)
+            out.lit(',');
         out.lineEnd();
-        out.lit('}');
+        out.lit(paren ? ')' : '}');
+        out.text(bi->Trailer);
         out.lineEnd();
         out.lineEnd();
     }

@@ -181,7 +181,7 @@ TEST(BibEightBit, FallbackToWindows1252WarnsOnlyWhenTheFileHeldUtf8)
             EXPECT_TRUE(bd.SaveToBytes().contains("M\xC3\xBC")) << c.Name;
         }
         if (c.Bytes.endsWith("M\xC3")) {
-            EXPECT_TRUE(bd.SaveToBytes().contains("% M\xC3\r\n")) << c.Name;
+            EXPECT_TRUE(bd.SaveToBytes().contains("% M\xC3\n")) << c.Name;
         }
     }
     // The next load starts without the warning.

@@ -38,6 +38,8 @@ QString dump(const TBibData &bd)
         QString e = QStringLiteral("E ") + bi->WrittenTypeName() + QLatin1Char('|') + bi->Key();
         for (const TBibFieldEntry &f : bi->Fields)
             e += QLatin1Char('|') + f.Name + QLatin1Char('=') + f.Value.Contents();
+        if (!bi->Trailer.isEmpty())
+            e += QStringLiteral("|after:") + bi->Trailer;
         out << e;
     }
     for (const QString &c : bd.Comments)
@@ -108,23 +110,74 @@ const ReadCase kReadCases[] = {
      "P \"\\newcommand{\\noop}[1]{}\"\nP \"x\""},
     {"comment on one line", "@comment{jabref-meta: selector_keywords:laser;optics;}\n",
      "C jabref-meta: selector_keywords:laser;optics;"},
-    {"comment over lines joined directly", "@comment{abc \nde}f\ngh}\n", "C abc de}fgh"},
+    {"comment ends at its closing brace", "@comment{abc \nde}f\ngh}\n", "A f\nA gh}\nC abc \nde"},
     {"comment without a brace is a foreign line", "@comment nothing here\n", "A @comment nothing here"},
     {"empty comment", "@comment{}\n", ""},
-    {"line ends", "@article{k,\r\n  title = {A\rB}\r\n}", "E article|k|title=AB"},
+    {"line ends", "@article{k,\r\n  title = {A\rB}\r\n}", "E article|k|title=A B"},
     {"unterminated brace keeps the next entry", "@article{a,\n  title = {open\n@article{b,\n  year = 1\n}\n",
      "E article|a|title=open\nE article|b|year=#1"},
     {"value open at the end of the file", "@article{a,\n  title = {open\n more",
      "E article|a|title=open more"},
     {"empty file", "", ""},
+    // Files that lost data on a save before.
+    {"a braced line starting like an entry stays in the value",
+     "@article{k,\n  note = {use the entry\n@misc{ds2020} from the archive},\n  year = 2020\n}\n",
+     "E article|k|note=use the entry @misc{ds2020} from the archive|year=#2020"},
+    {"macro values kept as written",
+     "@string{S = \" Symposium\"}\n@string{x = \"\"}\n@string{y = {}}\n@string{t = {a }}\n",
+     "S S=#\" Symposium\"\nS x=#\"\"\nS y=#{}\nS t=#{a }"},
+    {"macro in parentheses and with its name on the next line",
+     "@string(P = \"x\")\n@string{\n  N = {n}}\n@string (Q = {q})\n", "S P=x\nS N=n\nS Q=q"},
+    {"macro concatenation continued on the next line",
+     "@string{aa = \"aa/0065-1036/\"\n  #\"Acta Arithmetica\"}\n",
+     "S aa=#\"aa/0065-1036/\" #\"Acta Arithmetica\""},
+    {"value concatenation continued on the next line",
+     "@article{k,\n  long = {e\\abbrvtag{x}tensible }\n    # markuplang,\n  y = 1\n}\n",
+     "E article|k|long=#{e\\abbrvtag{x}tensible } # markuplang|y=#1"},
+    {"comment keeps its lines", "@comment{first line\nsecond line}\n", "C first line\nsecond line"},
+    {"comment followed by a blank line", "@comment{note} \n\n@article{a,\n}\n@article{b,\n}\n",
+     "E article|a\nE article|b\nC note"},
+    {"meta comment cut into lines by an older save", "@comment{jabref-meta: x:true;shorttitl\ne;}\n",
+     "C jabref-meta: x:true;shorttitle;"},
+    {"text after the closing brace", "@article{a,\n  year = 1\n}% checked\n@misc{b}%  Number = {14},\n",
+     "E article|a|year=#1|after:% checked\nE misc|b|after:%  Number = {14},"},
+    {"only the first note line is the program's",
+     "% This file was last modified with X\n% This file was last modified with care\n",
+     "A % This file was last modified with care"},
+    {"CR line ends", "% header\r@article{k,\r  title = {A\rB}\r}\r", "A % header\nE article|k|title=A B"},
+    {"type names kept as read", "@mastersthesis{a,\n}\n@MasterThesis{b,\n}\n@online{c,\n}\n@foo{d,\n}\n",
+     "E mastersthesis|a\nE MasterThesis|b\nE online|c\nE foo|d"},
+    {"block keywords match whole", "@COMMENTED{erm,\n  x = 1\n}\n@stringent{s,\n}\n",
+     "E COMMENTED|erm|x=#1\nE stringent|s"},
+    {"parentheses as delimiters", "@article(k, title = {T (1)},\n  year = 2)\n@preamble( \"p\" )\n",
+     "P \"p\"\nE article|k|title=T (1)|year=#2"},
+    {"entries on one line", "@misc{a, x = 1} @misc{b, y = {2}} junk @misc{c}",
+     "E misc|a|x=#1\nE misc|b|y=2|after:junk\nE misc|c"},
 };
 
 TEST(BibReader, Cases)
 {
     for (const ReadCase &c : kReadCases) {
         TBibData bd(kNote, false);
-        EXPECT_EQ(load(bd, c.input), S(c.expected)) << c.name;
+        EXPECT_EQ(load(bd, c.input).toStdString(), std::string(c.expected)) << c.name;
     }
+}
+
+TEST(BibReader, EntryTypesMapToTheNearest)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@mastersthesis{a,\n}\n@masterthesis{b,\n}\n@online{c,\n}\n@report{d,\n}\n@thesis{e,\n}\n"
+             "@mvbook{f,\n}\n@patent{g,\n}\n@whatever{h,\n}\n@Article{i,\n}\n");
+    const TEntryType expected[] = {etMasterThesis, etMasterThesis, etMisc, etTechReport, etPhdThesis,
+                                   etBook,         etMisc,         etMisc, etArticle};
+    ASSERT_EQ(bd.ItemCount(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(bd.ReadItem(i)->EntryType, expected[i]) << i;
+    EXPECT_FALSE(hasEntryType(bd.UsedEntryTypes, etUnpublished));
+    EXPECT_TRUE(hasEntryType(bd.UsedEntryTypes, etTechReport));
+    // A new master's thesis is written with the standard name.
+    bd.AddItem(std::make_unique<TBibItem>(etMasterThesis, false));
+    EXPECT_TRUE(bd.SaveToBytes().contains("@mastersthesis{,"));
 }
 
 TEST(BibReader, LoadState)
@@ -216,17 +269,15 @@ TEST(BibRoundTrip, FixtureFile)
     EXPECT_EQ(dump(again), before);
 }
 
-TEST(BibRoundTrip, LongComments)
+TEST(BibRoundTrip, CommentsKeepTheirLines)
 {
     const QString texts[] = {
         QString(200, QLatin1Char('a')),
         QString(61, QLatin1Char('b')),
-        QString(60, QLatin1Char('c')) + QStringLiteral("}}}}") + QString(80, QLatin1Char('d')),
-        QString(61, QLatin1Char('}')) + QStringLiteral("x"),
-        QString(150, QLatin1Char('}')),
-        QStringLiteral("a}") + QString(68, QLatin1Char('x')) + QStringLiteral("}") +
-            QString(70, QLatin1Char('y')),
-        QStringLiteral("}"),
+        QString(60, QLatin1Char('c')) + QStringLiteral("{{}}") + QString(80, QLatin1Char('d')),
+        QStringLiteral("{") + QString(61, QLatin1Char('x')) + QStringLiteral("}"),
+        QStringLiteral("first line\n  second line \n"),
+        QStringLiteral("\n@article{x,\n  title = {T}\n}\n"),
     };
     for (const QString &t : texts) {
         TBibData bd(kNote, false);
@@ -259,32 +310,30 @@ TEST(BibWriter, Layout)
     bd.Comments << S("short") << QString(61, QLatin1Char('a')) + QString(75, QLatin1Char('b'));
 
     const QString expected =
-        S("% header\r\n"
-          "foreign\r\n"
-          "\r\n"
-          "@string{JAP = {J. Appl. Phys.}}\r\n"
-          "\r\n"
-          "@preamble{\"p\"}\r\n"
-          "\r\n"
-          "@inproceedings{Key1,\r\n"
-          "  Title = {A rather long title that certainly needs to be folded onto a second\r\n"
-          "    line of the file},\r\n"
-          "  year = 2001,\r\n"
+        S("% header\n"
+          "foreign\n"
+          "\n"
+          "@string{JAP = {J. Appl. Phys.}}\n"
+          "\n"
+          "@preamble{\"p\"}\n"
+          "\n"
+          "@inproceedings{Key1,\n"
+          "  Title = {A rather long title that certainly needs to be folded onto a second\n"
+          "    line of the file},\n"
+          "  year = 2001,\n"
           "  url = {http://example.org/") +
         QString(200, QLatin1Char('x')) +
-        S("},\r\n"
-          "  hash = {#1}\r\n"
-          "}\r\n"
-          "\r\n"
-          "@misc{e,\r\n"
-          "}\r\n"
-          "\r\n"
-          "@comment{short\r\n"
-          "}\r\n"
-          "\r\n"
+        S("},\n"
+          "  hash = {#1}\n"
+          "}\n"
+          "\n"
+          "@misc{e,\n"
+          "}\n"
+          "\n"
+          "@comment{short}\n"
+          "\n"
           "@comment{") +
-        QString(61, QLatin1Char('a')) + S("\r\n") + QString(70, QLatin1Char('b')) + S("\r\n") +
-        QString(5, QLatin1Char('b')) + S("}\r\n\r\n");
+        QString(61, QLatin1Char('a')) + QString(75, QLatin1Char('b')) + S("}\n\n");
     EXPECT_EQ(QString::fromUtf8(bd.SaveToBytes()), expected);
 }
 
@@ -298,8 +347,8 @@ TEST(BibWriter, ValueFolding)
         const char *expected;
     } cases[] = {
         {"ab", QString(74, QLatin1Char('a')), ""}, // 74 <= 80 - 7 - 1 fits whole
-        {"ab", QString(70, QLatin1Char('a')) + S(" bbbb"), "\r\n    bbbb"},
-        {"ab", S("x ") + QString(100, QLatin1Char('y')), "\r\n    "},
+        {"ab", QString(70, QLatin1Char('a')) + S(" bbbb"), "\n    bbbb"},
+        {"ab", S("x ") + QString(100, QLatin1Char('y')), "\n    "},
         {"ab", QString(100, QLatin1Char('y')) + S(" z"), ""},
     };
     for (const auto &c : cases) {
@@ -312,14 +361,14 @@ TEST(BibWriter, ValueFolding)
         const QString out = QString::fromUtf8(bd.SaveToBytes());
         const qsizetype at = out.indexOf(QStringLiteral("  ab = {"));
         ASSERT_GE(at, 0);
-        const QString written = out.mid(at + 8, out.indexOf(QStringLiteral("}\r\n}"), at) - at - 8);
+        const QString written = out.mid(at + 8, out.indexOf(QStringLiteral("}\n}"), at) - at - 8);
         QString joined = written;
-        joined.replace(QStringLiteral("\r\n    "), QStringLiteral(" "));
+        joined.replace(QStringLiteral("\n    "), QStringLiteral(" "));
         EXPECT_EQ(joined, c.value);
         if (*c.expected)
             EXPECT_TRUE(written.contains(S(c.expected))) << written.toStdString();
         else
-            EXPECT_FALSE(written.contains(QStringLiteral("\r\n")));
+            EXPECT_FALSE(written.contains(QStringLiteral("\n")));
     }
 }
 
@@ -373,6 +422,89 @@ TEST(BibEncoding, Windows1252FileGetsUtf8WhenNeeded)
     EXPECT_EQ(again.GetItemField(0, S("note")), S("Dvořák"));
 }
 
+TEST(BibWriter, KeepsTheLineEnds)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+        QByteArray eol;
+    } cases[] = {
+        {"LF", "@article{k,\n  title = {A}\n}\n", "\n"},
+        {"CR LF", "@article{k,\r\n  title = {A}\r\n}\r\n", "\r\n"},
+        {"CR", "@article{k,\r  title = {A}\r}\r", "\r"},
+        {"none", "@article{k, title = {A}}", "\n"},
+    };
+    for (const auto &c : cases) {
+        TBibData bd(kNote, false);
+        ASSERT_TRUE(bd.LoadFromBytes(c.input));
+        QByteArray written = bd.SaveToBytes();
+        EXPECT_EQ(written.count(c.eol), written.count(c.eol.back())) << c.name; // no other line end
+        EXPECT_TRUE(written.contains("  title = {A}" + c.eol + "}" + c.eol)) << c.name;
+    }
+    TBibData fresh(kNote, false);
+    fresh.NewFile(QString());
+    EXPECT_EQ(fresh.SaveToBytes(), kNote.toUtf8() + "\n\n");
+}
+
+TEST(BibMeta, EmptyListsAddNoComment)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@article{k,\n}\n");
+    bd.SetJabRefMeta(S("selector_author"), {});
+    bd.SetJabRefMeta(S("selector_keywords"), {});
+    EXPECT_TRUE(bd.Comments.isEmpty());
+    EXPECT_FALSE(bd.SaveToBytes().contains("jabref-meta"));
+    bd.SetJabRefMeta(S("selector_keywords"), {S("laser")});
+    EXPECT_EQ(bd.Comments, QStringList{S("jabref-meta: selector_keywords:laser;")});
+}
+
+// Saving is a fixed point: what a save wrote reads back to the same data and
+// is written again byte for byte, whatever the reader took in first.
+TEST(BibRoundTrip, SaveIsAFixedPoint)
+{
+    const struct
+    {
+        QByteArray input;
+        bool balanced; // false: the first save adds the braces a value lacks
+    } cases[] = {
+        {"@article{k,\n  note = {" + QByteArray(60, 'x') +
+             " see @misc{ds2020} and @book{b} too},\n  year = 2020\n}\n",
+         true},
+        {"@article{a,\n  title = {open\n@article{b,\n  year = 1\n}\n", true},
+        {"@comment{open {\n@article{b,\n}\n", false},
+        {"@preamble{open {\n@article{b,\n}\n", false},
+        {"@article(k, title = {x)}\n", true},
+        {"@string{a = {x} # \n@article{b,\n}\n", true},
+        {"@comment{a}b}\n@comment(c}d)\n", false},
+        // Shapes the fuzz target found.
+        {"@misc( ag{x}tb },\n  note = {use\n}\n", false},                        // "}" in the key
+        {"@misc{k,\n  a = {x},\n  year =}0\n", true},                            // empty bare value last
+        {"@misc{k,\n  t = {" + QByteArray(70, 'a') + " \x01\x01 b}\n}\n", true}, // control character at a cut
+        {"@misc(k,\n  n = {v}\n}% x@misc(a, t = {T},\n  y = 2)\n", true}, // field name starting with "}"
+        {"@misc{k,\n  n = {x\n@misc{d} y}\n}% c@misc(a, t = {T}, y = 2)\n@misc{z}\n",
+         true}, // head inside a value
+        {"@misc( k}x,\n  n = {v})\n", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        TBibData first(kNote, false);
+        ASSERT_TRUE(first.LoadFromBytes(c.input));
+        const QByteArray save1 = first.SaveToBytes();
+        TBibData second(kNote, false);
+        ASSERT_TRUE(second.LoadFromBytes(save1));
+        const QByteArray save2 = second.SaveToBytes();
+        if (c.balanced) {
+            EXPECT_EQ(dump(second), dump(first));
+            EXPECT_EQ(save2, save1);
+        }
+        TBibData third(kNote, false);
+        ASSERT_TRUE(third.LoadFromBytes(save2));
+        EXPECT_EQ(dump(third), dump(second));
+        EXPECT_EQ(third.SaveToBytes(), save2) << save1.toStdString();
+    }
+}
+
 TEST(BibSave, WritesAndReplaces)
 {
     QTemporaryDir dir;
@@ -385,7 +517,7 @@ TEST(BibSave, WritesAndReplaces)
     ASSERT_TRUE(bd.SaveToFile(path)) << bd.LastError().toStdString();
     EXPECT_FALSE(bd.Modified());
     EXPECT_EQ(bd.BibFilename(), path);
-    EXPECT_TRUE(readFileBytes(path).startsWith(kNote.toUtf8() + "\r\n\r\n@book{,\r\n}\r\n"));
+    EXPECT_TRUE(readFileBytes(path).startsWith(kNote.toUtf8() + "\n\n@book{,\n}\n"));
 }
 
 TEST(BibSave, FailureKeepsState)
@@ -429,6 +561,19 @@ TEST(BibMacros, ReplaceString)
     };
     for (const auto &c : cases)
         EXPECT_EQ(bd.ReplaceString(S(c.in)), S(c.out)) << c.in;
+}
+
+TEST(BibMacros, ValuesAsWrittenResolve)
+{
+    TBibData bd(kNote, false);
+    load(bd, "@string{S = \" Symposium\"}\n@string{e = \"\"}\n@string{c = \"A\" # S}\n");
+    EXPECT_EQ(bd.ReplaceString(S("#\"ACM\" # S")), S("ACM Symposium"));
+    EXPECT_EQ(bd.ReplaceString(S("#S")), S(" Symposium"));
+    EXPECT_EQ(bd.ReplaceString(S("#e # \"x\"")), S("x"));
+    EXPECT_EQ(bd.ReplaceString(S("#c")), S("A Symposium"));
+    const QByteArray written = bd.SaveToBytes();
+    EXPECT_TRUE(written.contains("@string{S = \" Symposium\"}")) << written.toStdString();
+    EXPECT_TRUE(written.contains("@string{e = \"\"}")) << written.toStdString();
 }
 
 TEST(BibMacros, ProcessFields)

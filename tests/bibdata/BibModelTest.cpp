@@ -24,7 +24,7 @@ std::unique_ptr<TBibItem> entry(const char *key,
 
 TEST(EntryTypes, NamesAndLookup)
 {
-    EXPECT_EQ(EntryTypeNames[etMasterThesis], S("masterthesis"));
+    EXPECT_EQ(EntryTypeNames[etMasterThesis], S("mastersthesis"));
     EXPECT_EQ(EntryTypeShortNames[etInProceedings], S("inpr"));
     EXPECT_EQ(EntryTypeDisplayName(etInProceedings), S("Inproceedings"));
     EXPECT_EQ(StandardFields[0], S("author"));
@@ -105,12 +105,12 @@ TEST(BibItem, CopiesSkipEmptyFields)
     EXPECT_EQ(other.GetField(S("old")), QString());
 }
 
-TEST(BibItem, ForeignTypeNameWrittenOnlyWhileArticle)
+TEST(BibItem, ForeignTypeNameWrittenWhileTheTypeStays)
 {
-    TBibItem bi(etArticle, false);
-    EXPECT_EQ(bi.WrittenTypeName(), S("article"));
-    bi.ForeignTypeName = S("online");
-    EXPECT_EQ(bi.WrittenTypeName(), S("online"));
+    TBibItem bi(etMisc, false);
+    EXPECT_EQ(bi.WrittenTypeName(), S("misc"));
+    bi.ForeignTypeName = S("Online");
+    EXPECT_EQ(bi.WrittenTypeName(), S("Online"));
     bi.EntryType = etBook;
     EXPECT_EQ(bi.WrittenTypeName(), S("book"));
 }

@@ -95,7 +95,7 @@ TEST_F(CliSelect, WritesMatchingEntriesWithMacrosAndPreamble)
     // Still a bibliography that means the same: the macro and the preamble came along.
     EXPECT_EQ(bib.ReplaceString(bib.ReadItem(0)->GetJournal()), QStringLiteral("J. Geophysical Research"));
     EXPECT_EQ(bib.Preambles().size(), 1);
-    EXPECT_TRUE(readFileBytes(out).startsWith(CliProgramNote().toUtf8() + "\r\n"));
+    EXPECT_TRUE(readFileBytes(out).startsWith(CliProgramNote().toUtf8() + "\n")); // a new file: LF line ends
 }
 
 TEST_F(CliSelect, ConditionsTypesAndChains)

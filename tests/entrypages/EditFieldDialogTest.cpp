@@ -78,7 +78,7 @@ TEST_F(EditFieldDialog, ShowsACopyWithRedAndGreenDots)
     prepare(TEntryTypes(kArticle | entryTypeBit(etMasterThesis)));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Edit fields"));
     EXPECT_EQ(dlg.ShownEntryTypes(),
-              QStringList({QStringLiteral("Article"), QStringLiteral("Masterthesis")}));
+              QStringList({QStringLiteral("Article"), QStringLiteral("Mastersthesis")}));
     EXPECT_EQ(viewNames(dlg.FieldsView()), list.Names());
     const QListWidgetItem *author = dlg.FieldsView()->item(0); // mandatory
     const QListWidgetItem *note = dlg.FieldsView()->item(10);  // optional

@@ -254,7 +254,7 @@ TEST_F(EntryTreeTest, MoveRemovesEmptiedParentsButNotTypeNode)
                                      "  LNCS\n"
                                      "    Proc.\n"
                                      "      Paper -> i1\n"
-                                     "Masterthesis\n"
+                                     "Mastersthesis\n"
                                      "  ETH\n"
                                      "    T -> p1\n"
                                      "Phdthesis"));

@@ -178,7 +178,7 @@ const TPathCase pathCases[] = {
      etMasterThesis,
      "m",
      {{"school", "ETH"}, {"title", "T"}},
-     "Masterthesis/0 | ETH/1 | T/3",
+     "Mastersthesis/0 | ETH/1 | T/3",
      false},
     {"PhdthesisWithoutSchool", etPhdThesis, "p", {{"title", "T"}}, "Phdthesis/0 | T/3", false},
     {"MiscTitle", etMisc, "m", {{"title", "T"}, {"author", "A and B"}}, "Misc/0 | T/4", false},
