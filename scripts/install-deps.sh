@@ -10,7 +10,8 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gettext poppler-utils
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick x11-utils
+  desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev clang-format-14
 )

@@ -43,6 +43,8 @@ foreach(po IN LISTS LORVEX_PO_FILES)
     COMMENT "Compiling ${rel}"
     VERBATIM)
   list(APPEND LORVEX_MO_FILES ${mo})
+  get_filename_component(modest ${rel} DIRECTORY)
+  install(FILES ${mo} DESTINATION share/lorvex/${modest})
   if(LORVEX_MSGMERGE)
     list(APPEND LORVEX_MERGE_COMMANDS
       COMMAND ${LORVEX_MSGMERGE} --quiet --update --backup=none --no-fuzzy-matching ${po} ${LORVEX_POT})

@@ -27,6 +27,11 @@ const char *const UsageText =
     "  convert write the entries of IN (all, or those named by --key) through a\n"
     "          conversion template, to OUT or to standard output\n";
 
+// Printed after UsageText by --help.
+const char *const HelpFooter = "\n"
+                               "lorvex-cli --version prints the version, lorvex-cli COMMAND --help the\n"
+                               "usage of one command.\n";
+
 int Usage(QTextStream &err, const QString &problem)
 {
     if (!problem.isEmpty())
@@ -182,6 +187,52 @@ int Format(const QStringList &args, QTextStream &err)
     return ceOk;
 }
 
+// The usage block of one command taken from UsageText: its synopsis lines and its
+// description (the line "  command ..." and the deeper-indented lines below it).
+// Empty for a command the text does not name.
+QString CommandUsage(const QString &command)
+{
+    QString synopsis;
+    QString description;
+    bool inBlock = false;
+    const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const qsizetype lead = words.isEmpty() ? 0 : line.indexOf(words.first());
+        const qsizetype prog = words.indexOf(QStringLiteral("lorvex-cli"));
+        const bool isSynopsis = prog == 0 || (prog == 1 && words.first() == QLatin1String("usage:"));
+        if (isSynopsis && prog + 1 < words.size()) {
+            if (words[prog + 1] == command)
+                synopsis +=
+                    QStringLiteral("usage: ") + words.mid(prog).join(QLatin1Char(' ')) + QLatin1Char('\n');
+            inBlock = false;
+        } else if (lead == 2) {
+            inBlock = words.first() == command;
+            if (inBlock)
+                description += line + QLatin1Char('\n');
+        } else if (inBlock && lead > 2) {
+            description += line + QLatin1Char('\n');
+        } else {
+            inBlock = false;
+        }
+    }
+    if (synopsis.isEmpty())
+        return QString();
+    return description.isEmpty() ? synopsis : synopsis + QLatin1Char('\n') + description;
+}
+
+// Whether the arguments ask for help ("-h" or "--help" before a "--").
+bool AsksForHelp(const QStringList &args)
+{
+    for (const QString &a : args) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString CliProgramNote()
@@ -197,9 +248,23 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString command = args.first();
     const QStringList rest = args.mid(1);
     if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
-        out << UsageText;
+        out << UsageText << HelpFooter;
         out.flush();
         return ceOk;
+    }
+    if (command == QLatin1String("--version")) {
+        out << "lorvex-cli " << LORVEX_VERSION << '\n';
+        out.flush();
+        return ceOk;
+    }
+    // "lorvex-cli COMMAND --help": the usage block of that command.
+    if (AsksForHelp(rest)) {
+        const QString usage = CommandUsage(command);
+        if (!usage.isEmpty()) {
+            out << usage;
+            out.flush();
+            return ceOk;
+        }
     }
     if (command == QLatin1String("check"))
         return Check(rest, out, err);

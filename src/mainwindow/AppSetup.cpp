@@ -1,5 +1,6 @@
 #include "mainwindow/AppSetup.h"
 
+#include "util/DataDir.h"
 #include "util/IniFile.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ QString MakeRdIniName(const TAppFolders &Folders, const QString &IniName)
 {
     if (QFileInfo::exists(IniName))
         return IniName;
-    const QString shipped = Folders.ProgramDir + QFileInfo(IniName).fileName();
+    const QString shipped = lorvex::DataFile(Folders.ProgramDir, QFileInfo(IniName).fileName());
     if (QFileInfo::exists(shipped))
         return shipped;
     return IniName;

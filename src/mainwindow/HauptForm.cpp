@@ -6,6 +6,7 @@
 #include "mainwindow/BibSettingsDialog.h"
 #include "mainwindow/HauptFormHosts.h"
 #include "mainwindow/LoadErrorDialog.h"
+#include "util/DataDir.h"
 #include "util/GettextTranslator.h"
 #include "util/IniFile.h"
 
@@ -180,12 +181,14 @@ void THauptForm::ReadSettings()
 // the user edits a copy of their own.
 void THauptForm::CopyShippedFiles()
 {
-    const QDir prog(Folders.ProgramDir);
-    const QStringList files = prog.entryList({QStringLiteral("*.csv")}, QDir::Files);
-    for (const QString &f : files) {
-        const QString target = BibSettings.UserDir + f;
-        if (!QFileInfo::exists(target))
-            QFile::copy(prog.filePath(f), target);
+    for (const QString &dir : lorvex::DataDirs(Folders.ProgramDir)) {
+        const QDir prog(dir);
+        const QStringList files = prog.entryList({QStringLiteral("*.csv")}, QDir::Files);
+        for (const QString &f : files) {
+            const QString target = BibSettings.UserDir + f;
+            if (!QFileInfo::exists(target))
+                QFile::copy(prog.filePath(f), target);
+        }
     }
 }
 
@@ -350,7 +353,7 @@ void THauptForm::WriteSettings()
 
 void THauptForm::itmHelpDocClick()
 {
-    const QString manual = Folders.ProgramDir + QStringLiteral("Lorvex.pdf");
+    const QString manual = lorvex::DataFile(Folders.ProgramDir, QStringLiteral("Lorvex.pdf"));
     if (!QFileInfo(manual).isFile()) {
         Prompter().ShowError(tr("File not found: %1").arg(manual));
         return;
@@ -372,11 +375,12 @@ void THauptForm::LoadLanguageNames(const QString &Code)
 {
     // The list lies in the program folder; the catalogue folder of the chosen language
     // may hold the names in that language.
-    if (!Languages.LoadFromFile(Folders.ProgramDir + QStringLiteral("Language.cfg")))
-        Languages.LoadFromFile(Folders.ProgramDir + QStringLiteral("locale/Language.cfg"));
+    const QString &prog = Folders.ProgramDir;
+    if (!Languages.LoadFromFile(lorvex::DataFile(prog, QStringLiteral("Language.cfg"))))
+        Languages.LoadFromFile(lorvex::DataFile(prog, QStringLiteral("locale/Language.cfg")));
     if (!Code.isEmpty())
-        Languages.MergeFile(Folders.ProgramDir +
-                            QStringLiteral("locale/%1/LC_MESSAGES/Language.cfg").arg(Code));
+        Languages.MergeFile(
+            lorvex::DataFile(prog, QStringLiteral("locale/%1/LC_MESSAGES/Language.cfg").arg(Code)));
 }
 
 void THauptForm::BuildLanguageMenu()

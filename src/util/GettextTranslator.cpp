@@ -1,5 +1,7 @@
 #include "util/GettextTranslator.h"
 
+#include "util/DataDir.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -102,7 +104,7 @@ QString g_code;
 
 QString CatalogueFile(const QString &ProgramDir, const QString &Code)
 {
-    return QDir(ProgramDir).filePath(QStringLiteral("locale/%1/LC_MESSAGES/lorvex.mo").arg(Code));
+    return DataFile(ProgramDir, QStringLiteral("locale/%1/LC_MESSAGES/lorvex.mo").arg(Code));
 }
 
 bool InstallLanguage(const QString &ProgramDir, const QString &Code)

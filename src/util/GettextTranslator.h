@@ -34,7 +34,7 @@ private:
 };
 
 // The translation of the running program: one catalogue "lorvex.mo" per language in
-// <program folder>/locale/<code>/LC_MESSAGES/.
+// locale/<code>/LC_MESSAGES/ of the shipped data (lorvex::DataFile).
 namespace lorvex {
 
 // Installs the catalogue of Code (removing the previous one); an empty code or English
