@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1 src=$2 version=$3
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/lorvex-install-XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 
 fail() {
   echo "check-install: $*" >&2
@@ -32,6 +32,13 @@ for f in $expected; do
 done
 unexpected=$(grep -vxF -- "$expected" <<<"$actual" | grep -v '^share/lorvex/' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
+
+# The hand-written pages and the AppStream releases name the version being installed.
+for page in lorvex.1 lorvex-cli.1; do
+  grep -q "^\.TH .* \"Lorvex $version\"" "$prefix/share/man/man1/$page" || fail "$page does not name version $version"
+done
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.lorvex.Lorvex.metainfo.xml" ||
+  fail "the AppStream file has no release $version"
 
 [ "$("$prefix/bin/lorvex-cli" --version)" = "lorvex-cli $version" ] || fail "installed lorvex-cli --version"
 [ "$("$prefix/bin/lorvex" --version)" = "lorvex $version" ] || fail "installed lorvex --version"

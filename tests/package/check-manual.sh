@@ -12,8 +12,9 @@ fi
 [ "$(head -c 5 "$pdf")" = "%PDF-" ] || { echo "not a PDF: $pdf" >&2; exit 1; }
 pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
 [ "${pages:-0}" -ge 10 ] || { echo "only ${pages:-0} pages" >&2; exit 1; }
-# pdftotext breaks lines as the page does: compare with all white space squeezed.
-text=$(pdftotext "$pdf" - | tr -s '[:space:]' ' ')
+# pdftotext breaks lines as the page does and keeps the font's ligatures: compare with
+# all white space squeezed and the ligatures spelled out.
+text=$(pdftotext -enc UTF-8 "$pdf" - | sed 's/ﬁ/fi/g; s/ﬂ/fl/g; s/ﬀ/ff/g; s/ﬃ/ffi/g; s/ﬄ/ffl/g' | tr -s '[:space:]' ' ')
 missing=0 count=0
 for md in "$dir"/[0-9][0-9]-*.md; do
   # Level-1 headings outside fenced code blocks.
