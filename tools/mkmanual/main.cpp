@@ -5,6 +5,7 @@
 // Every DIR/NN-*.md is one chapter, in the order of the file names; each chapter starts
 // on a new page. Images are named relative to DIR.
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -68,6 +71,41 @@ void BreakBeforeChapters(QTextDocument &doc)
             c.setBlockFormat(f);
         }
         first = false;
+    }
+}
+
+// Prints the paginated document onto the writer, as QTextDocument::print does, and puts
+// the page number below each page but the first (print() leaves numbers out as soon as
+// the document has a page size of its own).
+void PrintWithPageNumbers(QTextDocument &doc, QPdfWriter &pdf)
+{
+    QPainter painter(&pdf);
+    const QSizeF page = doc.pageSize();
+    const qreal scale = pdf.width() / page.width();
+    painter.scale(scale, scale);
+    // The layout works in pixels of 96 a inch; a pixel size is in those units too,
+    // where a point size would be taken at the writer's resolution.
+    QFont small = doc.defaultFont();
+    small.setPixelSize(qRound(small.pointSizeF() * 0.8 * 96 / 72));
+    const int pages = doc.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            pdf.newPage();
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = view;
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&painter, ctx);
+        painter.restore();
+        if (i > 0) {
+            // In the bottom margin, below the text area.
+            painter.setFont(small);
+            painter.drawText(QRectF(0, page.height() + 12, page.width(), 40), Qt::AlignHCenter | Qt::AlignTop,
+                             QString::number(i + 1));
+        }
     }
 }
 
@@ -129,7 +167,7 @@ int main(int argc, char **argv)
     doc.setPageSize(area.size());
     FitImages(doc, dir, area.width() - 2 * doc.documentMargin());
     BreakBeforeChapters(doc);
-    doc.print(&pdf);
+    PrintWithPageNumbers(doc, pdf);
 
     if (QFileInfo(out).size() <= 0)
         return Fail(QStringLiteral("could not write %1").arg(out));
