@@ -373,7 +373,7 @@ void THauptForm::btnInfoClick()
 
 void THauptForm::LoadLanguageNames(const QString &Code)
 {
-    // The list lies in the program folder; the catalogue folder of the chosen language
+    // The list is a shipped file; the catalogue folder of the chosen language
     // may hold the names in that language.
     const QString &prog = Folders.ProgramDir;
     if (!Languages.LoadFromFile(lorvex::DataFile(prog, QStringLiteral("Language.cfg"))))
