@@ -11,7 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gettext poppler-utils
   xvfb xauth imagemagick x11-utils
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev clang-format-14
 )
