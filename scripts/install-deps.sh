@@ -10,7 +10,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gettext poppler-utils
-  xvfb xauth imagemagick x11-utils
+  xvfb xauth imagemagick x11-utils xdotool
   desktop-file-utils appstream dpkg-dev file
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev clang-format-14

@@ -13,6 +13,10 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$dir" --parallel "$(nproc)" --target lorvex lorvex_data >&2
 mkdir -p docs/manual/images
+img=docs/manual/images
 scripts/show-window.sh "$dir/bin/lorvex" docs/manual/sample.bib --lang en \
-  --shot docs/manual/images/main-window.png >/dev/null
-echo "docs/manual/images/main-window.png"
+  --shot $img/main-window.png >/dev/null
+# Preferences > Global .. through the menu's keys.
+scripts/show-window.sh "$dir/bin/lorvex" docs/manual/sample.bib --lang en \
+  --keys "alt+p g" --dialog-shot $img/global-settings.png >/dev/null
+ls $img/*.png

@@ -4,6 +4,10 @@
 # manual's screenshots.
 #
 #   show-window.sh PROGRAM FILE.bib [--lang CODE] [--shot OUT.png]
+#                  [--keys "KEY..." --dialog-shot OUT.png]
+#
+# --keys types keys into the main window with xdotool (for example "alt+p g" opens the
+# global settings) and --dialog-shot takes a picture of the window that opens then.
 #
 # The private HOME holds a settings file that names the journal list (the copy Lorvex
 # makes of its shipped list at start) and a PDF folder, so the first-start question
@@ -16,7 +20,7 @@ set -euo pipefail
 if [ "${1:-}" = "--inside" ]; then
   # Second stage, on the Xvfb display.
   shift
-  prog=$1 bib=$2 lang=$3 shot=$4
+  prog=$1 bib=$2 lang=$3 shot=$4 keys=$5 dialogshot=$6
   args=("$bib")
   [ -n "$lang" ] && args+=("-lang:$lang")
   "$prog" "${args[@]}" >"$HOME/lorvex.log" 2>&1 &
@@ -60,6 +64,23 @@ if [ "${1:-}" = "--inside" ]; then
   if [ -n "$shot" ]; then
     import -window "${main%% *}" "$shot"
   fi
+  if [ -n "$keys" ]; then
+    xdotool windowfocus --sync "${main%% *}"
+    # shellcheck disable=SC2086 # one argument per key
+    xdotool key --delay 200 $keys
+    dialog=""
+    for _ in $(seq 1 100); do
+      dialog=$(windows | grep -v -F "$main" | head -n 1 || true)
+      [ -n "$dialog" ] && break
+      sleep 0.1
+    done
+    if [ -z "$dialog" ]; then
+      echo "show-window: no window opened after the keys $keys" >&2
+      exit 1
+    fi
+    sleep 0.5
+    [ -n "$dialogshot" ] && import -window "${dialog%% *}" "$dialogshot"
+  fi
   echo "${main#* }"
   exit 0
 fi
@@ -71,11 +92,13 @@ fi
 prog=$(realpath "$1")
 bib=$(realpath "$2")
 shift 2
-lang="" shot=""
+lang="" shot="" keys="" dialogshot=""
 while [ $# -gt 0 ]; do
   case $1 in
     --lang) lang=$2; shift 2 ;;
     --shot) shot=$(realpath -m "$2"); shift 2 ;;
+    --keys) keys=$2; shift 2 ;;
+    --dialog-shot) dialogshot=$(realpath -m "$2"); shift 2 ;;
     *) echo "show-window: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -102,7 +125,7 @@ INI
 env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
   XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
   XDG_RUNTIME_DIR="$home/.runtime" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$prog" "$bib" "$lang" "$shot"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$prog" "$bib" "$lang" "$shot" "$keys" "$dialogshot"
 
 if [ ! -f "$home/Documents/Lorvex/journals.csv" ]; then
   echo "show-window: the shipped journal list was not copied to the user's folder" >&2
