@@ -122,10 +122,12 @@ Height=707
 TreeWidth=250
 INI
 
+# -a takes the next free display from a random start, so that several runs at once
+# (parallel tests, other checkouts) rarely race for the same one.
 env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
   XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
   XDG_RUNTIME_DIR="$home/.runtime" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$prog" "$bib" "$lang" "$shot" "$keys" "$dialogshot"
+  xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$0" --inside "$prog" "$bib" "$lang" "$shot" "$keys" "$dialogshot"
 
 if [ ! -f "$home/Documents/Lorvex/journals.csv" ]; then
   echo "show-window: the shipped journal list was not copied to the user's folder" >&2
