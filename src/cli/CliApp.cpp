@@ -187,14 +187,22 @@ int Format(const QStringList &args, QTextStream &err)
     return ceOk;
 }
 
-// The usage block of one command taken from UsageText: its synopsis lines and its
-// description (the line "  command ..." and the deeper-indented lines below it).
-// Empty for a command the text does not name.
+// The usage block of one command taken from UsageText: its synopsis lines (with the
+// deeper-indented lines that continue them) and its description (the line
+// "  command ..." and the deeper-indented lines below it). Empty for a command the
+// text does not name.
 QString CommandUsage(const QString &command)
 {
+    const QString usage = QStringLiteral("usage: ");
     QString synopsis;
     QString description;
-    bool inBlock = false;
+    enum
+    {
+        Other,
+        Synopsis,
+        Description
+    } block = Other;
+    qsizetype synopsisColumn = 0; // where "lorvex-cli" stands in the synopsis line
     const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -202,18 +210,23 @@ QString CommandUsage(const QString &command)
         const qsizetype prog = words.indexOf(QStringLiteral("lorvex-cli"));
         const bool isSynopsis = prog == 0 || (prog == 1 && words.first() == QLatin1String("usage:"));
         if (isSynopsis && prog + 1 < words.size()) {
-            if (words[prog + 1] == command)
-                synopsis +=
-                    QStringLiteral("usage: ") + words.mid(prog).join(QLatin1Char(' ')) + QLatin1Char('\n');
-            inBlock = false;
+            block = words[prog + 1] == command ? Synopsis : Other;
+            if (block == Synopsis) {
+                synopsisColumn = line.indexOf(QLatin1String("lorvex-cli"));
+                synopsis += usage + line.mid(synopsisColumn) + QLatin1Char('\n');
+            }
+        } else if (block == Synopsis && lead > synopsisColumn) {
+            // Keeps its place under the synopsis line, now starting after "usage: ".
+            synopsis +=
+                QString(usage.size(), QLatin1Char(' ')) + line.mid(synopsisColumn) + QLatin1Char('\n');
         } else if (lead == 2) {
-            inBlock = words.first() == command;
-            if (inBlock)
+            block = words.first() == command ? Description : Other;
+            if (block == Description)
                 description += line + QLatin1Char('\n');
-        } else if (inBlock && lead > 2) {
+        } else if (block == Description && lead > 2) {
             description += line + QLatin1Char('\n');
         } else {
-            inBlock = false;
+            block = Other;
         }
     }
     if (synopsis.isEmpty())

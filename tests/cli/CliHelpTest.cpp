@@ -62,6 +62,12 @@ TEST(CliHelp, EachCommandPrintsOnlyItsOwnUsage)
          QStringLiteral("usage: lorvex-cli format IN [-o OUT]\n"),
          QStringLiteral("  format  rewrite IN"),
          QStringLiteral("check")},
+        // A synopsis that goes on over two lines keeps both.
+        {{QStringLiteral("select"), QStringLiteral("--help")},
+         QStringLiteral("usage: lorvex-cli select IN [--types T,..] --where COND\n"
+                        "                        [--and|--or COND].. [-o OUT]\n"),
+         QStringLiteral("  select  write the entries of IN that match"),
+         QStringLiteral("format")},
     };
     for (const TCase &c : cases) {
         const TRun r = RunTool(c.Args);
