@@ -69,6 +69,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     InitState(Params);
     CreateEntryList();
     CreateTree();
+    CreateConvertCommands();
     RetranslateFrame();
     RetranslateState();
 }
@@ -342,6 +343,7 @@ void THauptForm::WriteSettings()
     ini.WriteInteger(Search, QStringLiteral("Volume"), SearchVolume);
     ini.WriteString(Search, QStringLiteral("Page"), SearchPage);
     WriteFilters(ini);
+    WriteConvertSettings(ini);
     if (Loaded)
         WriteColumnSettings(ini, RepName);
     // A start that opened no bibliography writes nothing but the settings above.

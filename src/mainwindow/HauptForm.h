@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/core/Convert.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
 #include "session/BibSession.h"
@@ -24,6 +25,7 @@ class QVBoxLayout;
 class QActionGroup;
 class QTreeView;
 class TBibSettingsDialog;
+class TConvertDialog;
 class TEntryList;
 class TEntryTree;
 class TEntryTypeDialog;
@@ -107,6 +109,30 @@ public:
     void btnInfoClick();
     // Chooses a language of the language menu ("" for the system's).
     void LanguageItemClick(const QString &Code);
+
+    // ---- conversion to HTML, RTF and CSV (HauptFormConvert.cpp): "&Convert entries to" of
+    // the Actions menu converts the marked entries (all when none is marked), "Convert bib
+    // entry to" of the entry list's pop-up menu the entry of the selected row. The dialog keeps
+    // its histories in the settings, read at the first showing and written at the end.
+    TConvertDialog *ConvertDialog = nullptr; // a test may replace it (the window deletes it)
+    QAction *itmHtml = nullptr;
+    QAction *itmRtf = nullptr;
+    QAction *itmCsv = nullptr;
+    QMenu *miConvertEntry = nullptr; // "Convert bib entry to" (entry pop-up)
+    QAction *itmHtml1 = nullptr;
+    QAction *itmRTF1 = nullptr;
+    QAction *itmCSV1 = nullptr;
+    void itmHtmlClick();
+    void itmRtfClick();
+    void itmCsvClick();
+    void itmHtml1Click();
+    void itmRTF1Click();
+    void itmCSV1Click();
+    void CreateConvertCommands();
+    void RetranslateConvert();
+    void ReadConvertSettings();
+    void WriteConvertSettings(TIniFile &Ini);
+    void ConvertEntries(TConvertFormat Format, bool SingleEntry);
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

@@ -240,6 +240,7 @@ void THauptForm::RetranslateFrame()
     set(btnDelete, tr("Delete"), tr("Remove selected entry"));
     set(btnExit, tr("Quit"), tr("Quit"));
 
+    RetranslateConvert();
     laReference->setText(tr("Reference:"));
     pcEntry->setTabText(0, tr("View entry"));
     pcEntry->setTabText(1, tr("Edit entry"));

@@ -61,4 +61,7 @@ void THauptForm::FillJournalPickers() {}
 void THauptForm::FillMetaPickers() {}
 
 // The dialogs that keep settings of their own read them at the first showing.
-void THauptForm::ReadDialogSettings() {}
+void THauptForm::ReadDialogSettings()
+{
+    ReadConvertSettings();
+}
