@@ -26,6 +26,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
 // The texts that differ by format.
@@ -104,6 +106,8 @@ void FillCombo(QComboBox *Box, const QStringList &Items)
     Box->clear();
     Box->addItems(Items);
     Box->setCurrentIndex(Items.isEmpty() ? -1 : 0);
+    // Long paths do not fit: the whole name shows as a tool tip.
+    Box->setToolTip(Items.isEmpty() ? QString() : QDir::toNativeSeparators(Items.first()));
 }
 
 QToolButton *ChooserButton(QWidget *parent, QStyle::StandardPixmap icon)
@@ -220,13 +224,16 @@ TConvertDialog::TConvertDialog(TPrompter *Prompter, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(btClose);
 
+    pcFormats->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pcFormats);
     layout->addLayout(files);
     layout->addWidget(gbConvert);
     layout->addWidget(pnlSingle);
+    layout->addStretch(1);
     layout->addWidget(laStatus);
     layout->addLayout(buttons);
+    setMinimumWidth(640);
     Retranslate();
 }
 
@@ -318,6 +325,20 @@ void TConvertDialog::Retranslate()
     cbYear->setText(tr("only this year:"));
     cbOnlyEntries->setText(tr("without section structure"));
     laSingle->setText(tr("Convert single entry:"));
+
+    // The labels of the format page and of the fields below stand in one column.
+    std::vector<QLabel *> labels{laDestFolder, laOutput};
+    for (const TFormatPage &p : Pages) {
+        labels.push_back(p.laTemplate);
+        labels.push_back(p.laReplacements);
+    }
+    int width = 0;
+    for (QLabel *l : labels) {
+        l->setMinimumWidth(0);
+        width = qMax(width, l->sizeHint().width());
+    }
+    for (QLabel *l : labels)
+        l->setMinimumWidth(width);
 }
 
 void TConvertDialog::LoadFromIni(const TIniFile &Ini, const QString &UserDir, const QString &ProgramDir)

@@ -26,6 +26,7 @@ TWortListDialog::TWortListDialog(QWidget *parent) : TDialogBase(parent)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setMinimumSize(420, 260);
     Grid->viewport()->installEventFilter(this);
@@ -71,6 +72,7 @@ TWortListDialog::TWortListDialog(QWidget *parent) : TDialogBase(parent)
     layout->addLayout(edits);
     layout->addLayout(buttons);
     layout->addLayout(MakeOkCancelRow(btnOk, btnCancel));
+    setMinimumWidth(560);
     Retranslate();
 }
 

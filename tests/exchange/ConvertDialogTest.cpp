@@ -525,7 +525,6 @@ TEST(ConvertDialog, Screenshot)
     fx.Dlg.Converter.TemplateHistory[cfHtml].Add(shipped + u"/html-references.bct"_s);
     fx.Dlg.Converter.ReplHistory[cfHtml].Add(shipped + u"/html-replacements.txt"_s);
     fx.Open(cfHtml, -2);
-    fx.Dlg.cbYear->click();
     fx.Dlg.btConvertClick();
     fx.Dlg.show();
     QTest::qWait(200);
