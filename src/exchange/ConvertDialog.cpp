@@ -156,9 +156,10 @@ TConvertDialog::TConvertDialog(TPrompter *Prompter, QWidget *parent)
     cbOutput->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbOutput->setMinimumContentsLength(30);
     laOutput->setBuddy(cbOutput);
-    connect(cbOutput, &QComboBox::activated, this, [this](int index) {
+    // A name picked from the list, or typed and confirmed with Enter.
+    connect(cbOutput, &QComboBox::activated, this, [this] {
         if (!FShowingHistories)
-            OutputPicked(cbOutput->itemText(index));
+            OutputPicked(cbOutput->currentText().trimmed());
     });
     btCopName = ChooserButton(this, QStyle::SP_BrowserReload);
     connect(btCopName, &QToolButton::clicked, this, &TConvertDialog::btCopNameClick);

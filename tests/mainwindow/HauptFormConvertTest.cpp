@@ -60,6 +60,8 @@ struct TConvertForm : TFormFixture
                     "#sort $author(0)\n#header\nH\n#item\n$author(,) $year(,)\n#trailer\nT\n");
         // a shipped template in the program folder, offered while a history is empty
         Write(u"prog/templates/csv-table.bct"_s, "#sort $year(4)\n#item\n$year(,);$author(,)\n");
+        // and one in the data folder of an installed program
+        Write(u"share/lorvex/templates/rtf-replacements.txt"_s, "Smith|Smyth\r\n");
         Write(u"app/lorvex.ini"_s, ValidConfig() + "BibRepository=" + Bib.toUtf8() +
                                        "\r\n[HtmlTemplates]\r\nHistory0=" + Tpl.toUtf8() +
                                        "\r\n[RtfTemplates]\r\nHistory0=" + Tpl.toUtf8() + "\r\n");
@@ -127,7 +129,9 @@ TEST(MainWindowConvert, MenuCommandsConvertMarkedEntriesOrAll)
     EXPECT_EQ(fx.Dlg->Format(), cfRtf);
     EXPECT_TRUE(fx.Dlg->rbSelected->isChecked());
     EXPECT_EQ(fx.Dlg->SelMode(), -2);
-    EXPECT_EQ(fx.Output(), u"H/Smith 2001/T/"_s);
+    EXPECT_EQ(fx.Output(), u"H/Smyth 2001/T/"_s);
+    EXPECT_EQ(fx.Dlg->Converter.CurrentReplacements(cfRtf),
+              QDir::toNativeSeparators(fx.Path(u"share/lorvex/templates/rtf-replacements.txt"_s)));
 
     // the shipped template stands in for an empty history
     form.itmCsv->trigger();

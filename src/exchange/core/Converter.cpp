@@ -1,6 +1,7 @@
 #include "exchange/core/Converter.h"
 
 #include "bibdata/SafeSave.h"
+#include "util/DataDir.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -67,11 +68,12 @@ QString TConverter::DefaultReplacements(TConvertFormat F)
 void TConverter::LoadFromIni(const TIniFile &Ini, const QString &UserDir, const QString &ProgramDir)
 {
     Folder = Ini.ReadString(QStringLiteral("Convert"), QStringLiteral("Folder"), UserDir);
-    const QDir program(ProgramDir);
     auto orDefault = [&](THistoryList &h, const QString &shipped) {
         if (!h.IsEmpty() || ProgramDir.isEmpty())
             return;
-        const QString path = QDir::cleanPath(program.absoluteFilePath(shipped));
+        // Beside the program in the build tree, in share/lorvex/ when installed.
+        const QString path =
+            QDir::cleanPath(QDir(ProgramDir).absoluteFilePath(lorvex::DataFile(ProgramDir, shipped)));
         if (QFileInfo::exists(path))
             h.Add(QDir::toNativeSeparators(path));
     };

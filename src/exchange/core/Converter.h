@@ -37,7 +37,8 @@ public:
     QString CurrentOutput() const { return First(OutputHistory); }
 
     // Reads the folder (default: UserDir) and the histories. A template or replacement history
-    // that is empty gets the file shipped in ProgramDir for its format, when it is there.
+    // that is empty gets the file shipped for its format (beside the program in ProgramDir, or
+    // in the installed data folder), when it is there.
     void LoadFromIni(const TIniFile &Ini, const QString &UserDir, const QString &ProgramDir);
     // Writes the folder and the histories, each history section erased first.
     void SaveToIni(TIniFile &Ini) const;
