@@ -19,4 +19,7 @@ scripts/show-window.sh "$dir/bin/lorvex" docs/manual/sample.bib --lang en \
 # Preferences > Global .. through the menu's keys.
 scripts/show-window.sh "$dir/bin/lorvex" docs/manual/sample.bib --lang en \
   --keys "alt+p g" --dialog-shot $img/global-settings.png >/dev/null
+# Actions > Convert entries to > HTML .. through its shortcut.
+scripts/show-window.sh "$dir/bin/lorvex" docs/manual/sample.bib --lang en \
+  --keys "ctrl+h" --dialog-shot $img/convert-dialog.png >/dev/null
 ls $img/*.png
