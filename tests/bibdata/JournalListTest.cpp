@@ -308,7 +308,8 @@ TEST(JournalList, SaveKeepsTheEncodingItWasReadWith)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("j.csv"));
-    const QByteArray ansi("\"Zeitschrift f\xFCr Physik\";\"Z. Phys.\";ZFP_;;;;\r\n\"Euro \x80\";;EUR_;;;;\r\n");
+    const QByteArray ansi(
+        "\"Zeitschrift f\xFCr Physik\";\"Z. Phys.\";ZFP_;;;;\r\n\"Euro \x80\";;EUR_;;;;\r\n");
     ASSERT_TRUE(writeFileBytes(path, ansi));
     TJournalList list;
     ASSERT_TRUE(list.LoadFromFile(path));

@@ -1,5 +1,5 @@
-#include "lists/core/ConvertReview.h"
 #include "lists/core/JournalConvert.h"
+#include "lists/core/ConvertReview.h"
 
 #include "ListsFixture.h"
 
@@ -63,7 +63,9 @@ TEST_F(ConvertFixture, ShortFormLeavesShortNamesAndConvertsLongOnesWithoutRows)
 
     // Once all are short, there is nothing left to do and no review.
     bool asked = false;
-    EXPECT_EQ(ConvertJournalNames(bib, journals, true, [&](TJournalCandidates &, bool) { return asked = true; }), 0);
+    EXPECT_EQ(
+        ConvertJournalNames(bib, journals, true, [&](TJournalCandidates &, bool) { return asked = true; }),
+        0);
     EXPECT_FALSE(asked);
 }
 

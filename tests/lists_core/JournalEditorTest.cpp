@@ -13,8 +13,9 @@ TEST(JournalEditor, AbbreviationsAreStoredWithFourPlaces)
         const char *text;
         const char *stored;
         bool valid;
-    } cases[] = {{"PRL", "PRL_", true}, {" prl ", "PRL_", true}, {"JACS", "JACS", true}, {"AB", "AB__", false},
-                 {"ABCDE", "ABCDE", false}, {"A;B", "A;B_", false}, {"", "", false}, {"12 3", "12 3", false}};
+    } cases[] = {{"PRL", "PRL_", true}, {" prl ", "PRL_", true},   {"JACS", "JACS", true},
+                 {"AB", "AB__", false}, {"ABCDE", "ABCDE", false}, {"A;B", "A;B_", false},
+                 {"", "", false},       {"12 3", "12 3", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StoredAbbrev(QString::fromUtf8(c.text)), QString::fromUtf8(c.stored));
@@ -31,23 +32,27 @@ TEST(JournalEditor, AddChecksTheStoredAbbreviation)
     int row = -1, existing = -1;
 
     // "prb" is stored "PRB_", which journal 0 already has.
-    EXPECT_EQ(ed.Add(journal(QStringLiteral("Other"), QStringLiteral("O."), QStringLiteral("prb")), row, existing),
-              TJournalEditor::arDuplicate);
+    EXPECT_EQ(
+        ed.Add(journal(QStringLiteral("Other"), QStringLiteral("O."), QStringLiteral("prb")), row, existing),
+        TJournalEditor::arDuplicate);
     EXPECT_EQ(existing, 0);
-    EXPECT_EQ(ed.Add(journal(QStringLiteral("Other"), QStringLiteral("O."), QStringLiteral("PR")), row, existing),
-              TJournalEditor::arInvalid);
+    EXPECT_EQ(
+        ed.Add(journal(QStringLiteral("Other"), QStringLiteral("O."), QStringLiteral("PR")), row, existing),
+        TJournalEditor::arInvalid);
     EXPECT_EQ(ed.Journals().Count(), 4);
 
-    ASSERT_EQ(ed.Add(journal(QStringLiteral("Journal of Things"), QStringLiteral("J. Th."), QStringLiteral("jot")),
-                     row, existing),
-              TJournalEditor::arAdded);
+    ASSERT_EQ(
+        ed.Add(journal(QStringLiteral("Journal of Things"), QStringLiteral("J. Th."), QStringLiteral("jot")),
+               row, existing),
+        TJournalEditor::arAdded);
     EXPECT_EQ(ed.Journals().GetJournal(4).Abbrev, QStringLiteral("JOT_"));
     EXPECT_EQ(ed.RowJournal(row), 4);
     EXPECT_EQ(ed.RowText(row), QStringLiteral("Journal of Things"));
     // Sorted: Applied, Journal, Nature, Physical, Qb...
     EXPECT_EQ(row, 1);
-    EXPECT_EQ(ed.Add(journal(QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("Jot ")), row, existing),
-              TJournalEditor::arDuplicate);
+    EXPECT_EQ(
+        ed.Add(journal(QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("Jot ")), row, existing),
+        TJournalEditor::arDuplicate);
     EXPECT_EQ(existing, 4);
     EXPECT_EQ(list.Count(), 4); // the original is untouched until the dialog's OK
 }
@@ -67,7 +72,8 @@ TEST(JournalEditor, RemovalKeepsLaterRowsOnTheirJournals)
     EXPECT_EQ(ed.Journals().GetJournal(ed.RowJournal(1)).Abbrev, QStringLiteral("GAM_"));
 
     // Changing it changes Gamma, and the journal keeps its abbreviation.
-    TJournalItem fields = journal(QStringLiteral("Gamma Letters"), QStringLiteral("G. L."), QStringLiteral("ZZZ"));
+    TJournalItem fields =
+        journal(QStringLiteral("Gamma Letters"), QStringLiteral("G. L."), QStringLiteral("ZZZ"));
     fields.TitLine = 4;
     EXPECT_TRUE(ed.AbbrevDiffers(1, QStringLiteral("ZZZ")));
     EXPECT_FALSE(ed.AbbrevDiffers(1, QStringLiteral("gam")));

@@ -24,9 +24,9 @@ QStringList probeNames(const TJournalList &list)
                       QString(300, QLatin1Char('z'))};
     for (int i = 0; i < list.Count(); i += 3) {
         const TJournalItem &j = list.GetJournal(i);
-        names << j.Long.toLower() << j.Short << j.Long.left(j.Long.size() - 5) << j.Short + QStringLiteral("xxxxx")
-              << j.Short + QStringLiteral("xxxxxx") << QString(j.Long).replace(QLatin1Char('a'), QLatin1Char('e'))
-              << j.Abbrev.toLower();
+        names << j.Long.toLower() << j.Short << j.Long.left(j.Long.size() - 5)
+              << j.Short + QStringLiteral("xxxxx") << j.Short + QStringLiteral("xxxxxx")
+              << QString(j.Long).replace(QLatin1Char('a'), QLatin1Char('e')) << j.Abbrev.toLower();
     }
     return names;
 }

@@ -26,7 +26,8 @@ inline TJournalItem journal(const QString &Long, const QString &Short, const QSt
 // rate against it by how many of their code's places are "0".
 inline void fillJournals(TJournalList &list)
 {
-    list.Add(journal(QStringLiteral("Physical Review B"), QStringLiteral("Phys. Rev. B"), QStringLiteral("PRB_")));
+    list.Add(
+        journal(QStringLiteral("Physical Review B"), QStringLiteral("Phys. Rev. B"), QStringLiteral("PRB_")));
     list.Add(journal(QStringLiteral("Applied Physics Letters"), QStringLiteral("Appl. Phys. Lett."),
                      QStringLiteral("APL_")));
     list.Add(journal(QStringLiteral("Nature"), QStringLiteral("Nature"), QStringLiteral("NAT_")));

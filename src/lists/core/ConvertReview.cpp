@@ -21,9 +21,8 @@ TConvertReview::TConvertReview(TJournalCandidates &Candidates, const TJournalLis
         row.Mark = row.Shown.isEmpty() ? rmNoSuggestion : rmSuggestion;
         FRows.push_back(row);
     }
-    std::stable_sort(FRows.begin(), FRows.end(), [](const TRow &a, const TRow &b) {
-        return lorvex::CompareText(a.Found, b.Found) < 0;
-    });
+    std::stable_sort(FRows.begin(), FRows.end(),
+                     [](const TRow &a, const TRow &b) { return lorvex::CompareText(a.Found, b.Found) < 0; });
     if (!FRows.empty())
         FSelected = 0;
 }

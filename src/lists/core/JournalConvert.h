@@ -20,9 +20,9 @@ public:
     TJournalHits(int ABibIndex, int ARating, const QString &ANew, const QString &AJournalAbbrev);
     void AddHit(int ABibIndex) { BibIndex.push_back(ABibIndex); }
 
-    QString JournalAbbrev; // abbreviation of the journal it becomes, or of its best candidate
-    QString NewName;       // the name to write into the entries; empty: leave them unchanged
-    int Rating = 0;        // similarity to the best candidate; 100 for a name taken as known
+    QString JournalAbbrev;     // abbreviation of the journal it becomes, or of its best candidate
+    QString NewName;           // the name to write into the entries; empty: leave them unchanged
+    int Rating = 0;            // similarity to the best candidate; 100 for a name taken as known
     std::vector<int> BibIndex; // positions of the entries that carry this name
 };
 
