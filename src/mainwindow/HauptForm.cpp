@@ -132,6 +132,7 @@ void THauptForm::InitState(THauptFormParams &Params)
     BibSettingsDialog = new TBibSettingsDialog(FPrompter.get(), Folders.ProgPath, this);
     EntryTypeDialog = new TEntryTypeDialog(this);
     LoadErrorDialog = new TLoadErrorDialog(this);
+    CreateJournalCommands();
 
     connect(itmNew, &QAction::triggered, this, &THauptForm::itmNewClick);
     connect(itmOpen, &QAction::triggered, this, &THauptForm::bbLoadClick);
@@ -433,6 +434,7 @@ void THauptForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange && miFile) {
         RetranslateFrame();
         RetranslateState();
+        RetranslateJournals();
     }
     QMainWindow::changeEvent(event);
 }

@@ -59,7 +59,9 @@ int TJournalEditor::InsertRow(int Position)
     const auto at = std::upper_bound(FRows.begin(), FRows.end(), name, [this](const QString &n, int p) {
         return lorvex::CompareText(n, FJournals.GetJournal(p).Long) < 0;
     });
-    return int(FRows.insert(at, Position) - FRows.begin());
+    // Two statements: insert may move the rows, and begin() must be taken after it.
+    const auto inserted = FRows.insert(at, Position);
+    return int(inserted - FRows.begin());
 }
 
 TJournalEditor::TAddResult TJournalEditor::Add(const TJournalItem &Fields, int &Row, int &Existing)
