@@ -4,6 +4,8 @@
 #include "lists/JournalDialog.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QMenu>
 
 #include <functional>
