@@ -128,14 +128,14 @@ TJournalDialog::TJournalDialog(TPrompter *Prompter, QWidget *parent)
 void TJournalDialog::Retranslate()
 {
     setWindowTitle(tr("Edit journal properties"));
-    laJournals->setText(tr("&Journals:"));
+    laJournals->setText(tr("J&ournals:"));
     laAbbrev->setText(tr("&Abbreviation:"));
     laAbbrevNote->setText(tr("The abbreviation must be unique and consist of 3 or 4 characters."));
     laLong->setText(tr("&Long name:"));
     laShort->setText(tr("&Short name:"));
     laArtLink->setText(tr("&Template for article link:"));
     laJournalLink->setText(tr("Link to &journal;"));
-    laTitLine->setText(tr("&Title line:"));
+    laTitLine->setText(tr("T&itle line:"));
     laAutLine->setText(tr("A&uthors line:"));
     btnAdd->setText(tr("Add &new journal"));
     btnChange->setText(tr("C&hange properties"));
