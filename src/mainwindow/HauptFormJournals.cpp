@@ -102,9 +102,14 @@ int THauptForm::ConvertJournalNames(TBibData &Bib, bool AShort)
     };
     if (open)
         Session->WaitForReaders();
-    const int result =
-        ::ConvertJournalNames(Bib, Journals, AShort, [this](TJournalCandidates &Candidates, bool Short) {
-            return ConvertJournalsDialog->Execute(Short, Journals, Candidates);
+    const int result = ::ConvertJournalNames(
+        Bib, Journals, AShort, [this, open](TJournalCandidates &Candidates, bool Short) {
+            const bool ok = ConvertJournalsDialog->Execute(Short, Journals, Candidates);
+            // The review ran an event loop: a tree build started meanwhile must finish before
+            // the names are written.
+            if (open)
+                Session->WaitForReaders();
+            return ok;
         });
     ConvertJournalsDialog->OnNewJournal = nullptr;
     if (!open)
