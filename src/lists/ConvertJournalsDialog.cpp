@@ -52,7 +52,7 @@ TConvertJournalsDialog::TConvertJournalsDialog(TPrompter *Prompter, QWidget *par
     auto *top = new QVBoxLayout(this);
     top->addLayout(middle, 1);
     top->addLayout(MakeOkCancelRow(btnOk, btnCancel));
-    resize(900, 460);
+    setMinimumSize(860, 420);
 
     connect(lvNames, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { lvNamesClick(lvNames->indexOfTopLevelItem(item)); });

@@ -19,7 +19,7 @@ TJournalDialog::TJournalDialog(TPrompter *Prompter, QWidget *parent)
     laFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     laJournals = new QLabel(this);
     lbJournals = new QListWidget(this);
-    lbJournals->setMinimumWidth(260);
+    lbJournals->setMinimumWidth(300);
     laJournals->setBuddy(lbJournals);
 
     edAbbrev = new QLineEdit(this);
@@ -108,7 +108,7 @@ TJournalDialog::TJournalDialog(TPrompter *Prompter, QWidget *parent)
     top->addWidget(laFile);
     top->addLayout(middle, 1);
     top->addLayout(bottom);
-    resize(760, 440);
+    setMinimumSize(780, 420);
 
     connect(lbJournals, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { lbJournalsClick(lbJournals->row(item)); });
@@ -154,7 +154,6 @@ bool TJournalDialog::Execute(const QPoint &APos, QString &JListName, TJournalLis
     ShowJournal(FEditor.RowCount() > 0 ? 0 : -1);
     Changed = false;
     btnOk->setEnabled(false);
-    adjustSize();
     Place(APos);
     if (RunModal() != QDialog::Accepted)
         return false;
