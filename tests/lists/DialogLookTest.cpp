@@ -52,6 +52,7 @@ TEST(DialogLook, Screenshots)
     TJournalCandidates c;
     c.push_back({QStringLiteral("Phys Rev Lett"), TJournalHits(0, 92, QString(), QStringLiteral("PRL_"))});
     c.push_back({QStringLiteral("J. Appl. Physics"), TJournalHits(1, 90, QString(), QStringLiteral("JAP_"))});
-    c.push_back({QStringLiteral("Proc. Workshop Optics"), TJournalHits(2, 60, QString(), QStringLiteral("OL__"))});
+    c.push_back(
+        {QStringLiteral("Proc. Workshop Optics"), TJournalHits(2, 60, QString(), QStringLiteral("OL__"))});
     convert.Execute(true, journals, c);
 }
