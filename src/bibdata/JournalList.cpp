@@ -174,6 +174,11 @@ TJournalItem::TJournalItem(const QString &s)
     Long = TakeText(s, pos);
     Short = TakeText(s, pos);
     Abbrev = TakeText(s, pos);
+    // Lists of older versions hold three-letter abbreviations unfilled; keys, folder names and
+    // the key mask rely on four characters, as the journal dialog stores new ones.
+    if (Abbrev.size() == 3 && std::all_of(Abbrev.begin(), Abbrev.end(),
+                                          [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+        Abbrev += QLatin1Char('_');
     ArtLink = TakeText(s, pos);
     JournalLink = TakeText(s, pos);
     TitLine = TakeNumber(s, pos);

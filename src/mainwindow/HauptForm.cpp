@@ -133,6 +133,7 @@ void THauptForm::InitState(THauptFormParams &Params)
     BibSettingsDialog = new TBibSettingsDialog(FPrompter.get(), Folders.ProgPath, this);
     EntryTypeDialog = new TEntryTypeDialog(this);
     LoadErrorDialog = new TLoadErrorDialog(this);
+    CreateJournalCommands();
 
     connect(itmNew, &QAction::triggered, this, &THauptForm::itmNewClick);
     connect(itmOpen, &QAction::triggered, this, &THauptForm::bbLoadClick);
@@ -435,6 +436,7 @@ void THauptForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange && miFile) {
         RetranslateFrame();
         RetranslateState();
+        RetranslateJournals();
     }
     QMainWindow::changeEvent(event);
 }

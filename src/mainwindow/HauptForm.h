@@ -26,6 +26,8 @@ class QActionGroup;
 class QTreeView;
 class TBibSettingsDialog;
 class TConvertDialog;
+class TConvertJournalsDialog;
+class TJournalDialog;
 class TEntryList;
 class TEntryTree;
 class TEntryTypeDialog;
@@ -242,6 +244,22 @@ public:
     void MoveEntryNode();
     void InsertEntryNode(TBibItem *Item);
 
+    // ---- journal list and journal-name conversion (HauptFormJournals.cpp)
+    TJournalDialog *JournalDialog = nullptr;
+    TConvertJournalsDialog *ConvertJournalsDialog = nullptr;
+    QAction *itmJournal = nullptr;      // "&Journals .." (Preferences)
+    QAction *miJournalsShort = nullptr; // "convert to &short form" (Actions, Journal names)
+    QAction *miJournalsLong = nullptr;  // "convert to &long form"
+    // Edits the journal list; afterwards the entries follow the changed list.
+    void itmJournalClick();
+    void miJournalsShortClick();
+    void miJournalsLongClick();
+    // Brings the journal names of all or the marked entries to the short or long form.
+    void ConvertJournals(bool AShort);
+    // Converts the journal names of Bib's marked entries with review: the number of names
+    // collected, 0 for nothing to change, -1 when the user cancelled.
+    int ConvertJournalNames(TBibData &Bib, bool AShort);
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -289,6 +307,9 @@ private:
     void CreateButtons();
     void RetranslateFrame();
     void ApplyTreeWidth();
+    void CreateJournalCommands();
+    void RetranslateJournals();
+    bool EditJournalList(const QPoint &Pos);
 
     // What the list and the tree need of the window and the pages (HauptFormList.cpp,
     // HauptFormTree.cpp).

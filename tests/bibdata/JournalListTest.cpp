@@ -56,8 +56,19 @@ TEST(JournalItem, ParsesLines)
          QStringLiteral(
              "\"Journal of Applied Physics\";\"J. Appl. Phys.\";JAP;\"https://a/%doi%\";\"https://h\";5;6"),
          Journal(QStringLiteral("Journal of Applied Physics"), QStringLiteral("J. Appl. Phys."),
-                 QStringLiteral("JAP"), QStringLiteral("https://a/%doi%"), QStringLiteral("https://h"), 5,
+                 QStringLiteral("JAP_"), QStringLiteral("https://a/%doi%"), QStringLiteral("https://h"), 5,
                  6)},
+        // Older lists hold three-letter abbreviations unfilled; keys and folders need four places.
+        {"three-letter abbreviation filled up", QStringLiteral("a;b;PRL"),
+         Journal(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("PRL_"))},
+        {"three digits filled up", QStringLiteral("a;b;\"123\""),
+         Journal(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("123_"))},
+        {"filled abbreviation kept", QStringLiteral("a;b;PRL_"),
+         Journal(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("PRL_"))},
+        {"four characters kept", QStringLiteral("a;b;JACS"),
+         Journal(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("JACS"))},
+        {"three other characters kept", QStringLiteral("a;b;A B"),
+         Journal(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A B"))},
         {"empty line", QString(), TJournalItem()},
         {"only separators", QStringLiteral(";;;;;;"), TJournalItem()},
         {"doubled quotes", QStringLiteral("\"A \"\"B\"\" C\";\"\"\"\"\"\";;;;;"),
@@ -271,7 +282,7 @@ TEST(JournalList, LoadKeepsEveryLine)
     ASSERT_EQ(list.Count(), 5);
     EXPECT_EQ(list.GetJournal(1), TJournalItem());
     EXPECT_EQ(list.GetJournal(3),
-              Journal(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("CCC"), {}, {}, 1, 2));
+              Journal(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("CCC_"), {}, {}, 1, 2));
     EXPECT_EQ(list.GetJournal(4).Long, QStringLiteral("D"));
 
     ASSERT_TRUE(writeFileBytes(path, QByteArray()));
@@ -297,7 +308,8 @@ TEST(JournalList, SaveKeepsTheEncodingItWasReadWith)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("j.csv"));
-    const QByteArray ansi("\"Zeitschrift f\xFCr Physik\";\"Z. Phys.\";ZFP;;;;\r\n\"Euro \x80\";;EUR;;;;\r\n");
+    const QByteArray ansi(
+        "\"Zeitschrift f\xFCr Physik\";\"Z. Phys.\";ZFP_;;;;\r\n\"Euro \x80\";;EUR_;;;;\r\n");
     ASSERT_TRUE(writeFileBytes(path, ansi));
     TJournalList list;
     ASSERT_TRUE(list.LoadFromFile(path));
@@ -338,7 +350,7 @@ TEST(JournalList, ShippedListReadsBackUnchanged)
     const QList<QByteArray> lines = original.split('\n');
     ASSERT_TRUE(lines.last().isEmpty()); // every line ends with CR LF
     ASSERT_EQ(lines.size() - 1, list.Count());
-    const QRegularExpression abbrevForm(QStringLiteral("^[A-Z0-9]{3,4}$"));
+    const QRegularExpression abbrevForm(QStringLiteral("^[A-Z0-9]{3}[A-Z0-9_]$"));
     QSet<QString> abbrevs, longNames;
     for (int i = 0; i < list.Count(); ++i) {
         const TJournalItem &j = list.GetJournal(i);

@@ -234,7 +234,8 @@ TEST(GlobalSettings, OkReloadsTheJournalListAndChoosersStartWhereTheyShould)
     EXPECT_EQ(form.BibSettings.PdfLocal, QStringLiteral("/local"));
     EXPECT_EQ(form.BibSettings.Owner, QStringLiteral("Carol"));
     EXPECT_EQ(form.Journals.Count(), 1);
-    EXPECT_EQ(form.JournalIndex.front().first, QStringLiteral("NAT"));
+    // A three-letter abbreviation of the file is kept with four places.
+    EXPECT_EQ(form.JournalIndex.front().first, QStringLiteral("NAT_"));
 
     // Cancel changes nothing.
     const TUserOptions before = form.BibSettings;
