@@ -76,8 +76,8 @@ TSelectionsPage::TSelectionsPage(TBibSession &Session, TSelectionsHost &Host, TP
     lvFilter->setAllColumnsShowFocus(true);
     lvFilter->setSelectionMode(QAbstractItemView::SingleSelection);
     lvFilter->header()->setStretchLastSection(true);
-    lvFilter->setColumnWidth(0, 110);
-    lvFilter->setColumnWidth(1, 90);
+    lvFilter->setColumnWidth(0, 90);
+    lvFilter->setColumnWidth(1, 85);
     auto *arrows = new QVBoxLayout();
     btFilterUp = new QToolButton(gbFilter);
     btFilterUp->setObjectName(QStringLiteral("btFilterUp"));
@@ -131,10 +131,10 @@ TSelectionsPage::TSelectionsPage(TBibSession &Session, TSelectionsHost &Host, TP
     btnFindEntry = Button(gbFilter, "btnFindEntry");
     buttons->addWidget(btAddFilter, 0, 0);
     buttons->addWidget(btChangeFilter, 0, 1);
-    buttons->addWidget(btRemoveFilter, 0, 2);
-    buttons->addWidget(btClearFilter, 1, 0);
-    buttons->addWidget(btnClear, 1, 1);
-    buttons->addWidget(btnFindEntry, 1, 2);
+    buttons->addWidget(btRemoveFilter, 1, 0);
+    buttons->addWidget(btClearFilter, 1, 1);
+    buttons->addWidget(btnClear, 2, 0);
+    buttons->addWidget(btnFindEntry, 2, 1);
 
     auto *boxes = new QVBoxLayout();
     boxes->addWidget(pnlOperator);
@@ -169,7 +169,12 @@ TSelectionsPage::TSelectionsPage(TBibSession &Session, TSelectionsHost &Host, TP
     fl->addLayout(arrows, 0, 1);
     fl->addLayout(boxes, 0, 2);
     fl->addLayout(types, 0, 3);
+    // The conditions get the room; the boxes and the type list keep their natural width.
     fl->setColumnStretch(0, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbFields, edMask})
+        w->setMaximumWidth(220);
+    clEntryTypes->setMaximumWidth(140);
+    lvFilter->setMinimumWidth(240);
     outer->addWidget(gbFilter, 1);
 
     // ---- marks and export (export mode only)
@@ -352,8 +357,10 @@ void TSelectionsPage::ShowFilter()
     const TFilter *f = Filter;
     if (f) {
         static const QIcon first = ConditionIcon(QStringLiteral("1"), QColor(0x4a, 0x6e, 0xa9));
-        static const QIcon andIcon = ConditionIcon(QStringLiteral("&"), QColor(0x3c, 0x8d, 0x40));
-        static const QIcon orIcon = ConditionIcon(QStringLiteral("|"), QColor(0xc0, 0x7a, 0x1c));
+        static const QIcon andIcon =
+            ConditionIcon(QString(QChar(0x2227)), QColor(0x3c, 0x8d, 0x40)); // logical and
+        static const QIcon orIcon =
+            ConditionIcon(QString(QChar(0x2228)), QColor(0xc0, 0x7a, 0x1c)); // logical or
         for (int i = 0; i < f->Count(); ++i) {
             const TFilterItem &c = f->Item(i);
             auto *row = new QTreeWidgetItem(lvFilter, {c.FieldName, FilterRelationText(c.Negate), c.Mask});

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -411,4 +412,34 @@ TEST(MainWindowSearch, FiltersAreReadAtStartAndWrittenAtShutdown)
     THauptForm &again = fx.Make();
     EXPECT_EQ(again.SearchFilter, search);
     EXPECT_EQ(again.ExportFilter, exported);
+}
+
+// Pictures of the page in both modes, written only when LORVEX_SHOT_DIR names a folder (for a look
+// at texts and layout); otherwise only checks that the page lays out at the window's size.
+TEST(MainWindowSearch, PagePictures)
+{
+    TSearchForm fx;
+    THauptForm &form = *fx.F;
+    form.resize(1100, 760);
+    form.show();
+    // The list takes the upper half, as at a first showing; the page must fit below it.
+    const int total = form.splMain->height();
+    form.splMain->setSizes({total / 2, total - total / 2});
+    form.btnSearchEntryClick();
+    fx.AddCondition(QStringLiteral("title"), QStringLiteral("hit"));
+    fx.AddCondition(QStringLiteral("year"), QStringLiteral("2001"), true, true);
+    QApplication::processEvents();
+    const QImage search = form.grab().toImage();
+    form.btnExportEntriesClick();
+    fx.AddCondition(QStringLiteral("title"), QStringLiteral("six"));
+    fx.P->btApplyFilter->click();
+    QApplication::processEvents();
+    const QImage exported = form.grab().toImage();
+    EXPECT_GT(fx.P->width(), 0);
+    const QString dir = qEnvironmentVariable("LORVEX_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        search.save(dir + QStringLiteral("/selections-search.png"));
+        exported.save(dir + QStringLiteral("/selections-export.png"));
+    }
+    form.hide();
 }
