@@ -284,6 +284,7 @@ void TSelectionsPage::Retranslate()
     if (Filter)
         ShowFilter();
     UpdateMarkedCount();
+    emit retranslated();
 }
 
 void TSelectionsPage::changeEvent(QEvent *event)

@@ -152,6 +152,8 @@ signals:
     // "Add keywords" / "Copy PDF files" of the "Marked entries" group were pressed.
     void addKeywordsRequested();
     void copyPdfRequested();
+    // The page took on new texts (a change of language): the window renames its commands.
+    void retranslated();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -71,6 +71,12 @@ void THauptForm::CreateSelections()
     itmExportEntries = new QAction(this);
     itmExportEntries->setObjectName(QStringLiteral("itmExportEntries"));
     itmExportEntries->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    const auto retranslate = [this] {
+        itmFindEntry->setText(tr("&Find entry"));
+        itmExportEntries->setText(tr("&Export entries"));
+    };
+    retranslate();
+    connect(SelectionsPage, &TSelectionsPage::retranslated, this, retranslate);
     QAction *first = miActions->actions().value(0);
     miActions->insertAction(first, itmFindEntry);
     miActions->insertAction(first, itmExportEntries);

@@ -9,6 +9,7 @@
 #include "entrylist/EntryListView.h"
 #include "entrypages/SelectionsPage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -214,7 +215,9 @@ TEST(MainWindowSearch, MarkedStepsCountAndExportMode)
     EXPECT_FALSE(form.btnNextSelected->isEnabled());
     EXPECT_FALSE(form.btnLastSelected->isEnabled());
 
-    form.btnExportEntries->click();
+    EXPECT_EQ(form.itmExportEntries->text(), QStringLiteral("&Export entries"));
+    EXPECT_EQ(form.itmExportEntries->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    form.itmExportEntries->trigger();
     EXPECT_TRUE(fx.OnSelections());
     EXPECT_TRUE(form.ExportMode());
     EXPECT_EQ(fx.P->gbFilter->title(), QStringLiteral("Export filter:"));
@@ -282,8 +285,9 @@ TEST(MainWindowSearch, MarkedStepsCountAndExportMode)
     form.pcEntry->setCurrentWidget(form.tsSelect);
     form.btnExportEntriesClick();
     EXPECT_EQ(form.pcEntry->currentWidget(), form.tsView);
-    // Switching to search mode hides the marking groups.
-    form.btnSearchEntryClick();
+    // Switching to search mode (menu "&Find entry") hides the marking groups.
+    EXPECT_EQ(form.itmFindEntry->text(), QStringLiteral("&Find entry"));
+    form.itmFindEntry->trigger();
     EXPECT_FALSE(form.ExportMode());
     EXPECT_FALSE(fx.P->gbMarked->isVisibleTo(fx.P));
 }
