@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
@@ -61,9 +62,15 @@ private:
 void THauptForm::CreateSelections()
 {
     FSelectionsHost = std::make_unique<TSelectionsHostImpl>(*this);
+    // The page scrolls when squeezed, so its width never limits how far the tree may grow.
+    auto *scroll = new QScrollArea(tsSelect);
+    scroll->setObjectName(QStringLiteral("sbSelect"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
     SelectionsPage =
-        new TSelectionsPage(*Session, *FSelectionsHost, Prompter(), SearchFilter, ExportFilter, tsSelect);
-    tsSelect->layout()->addWidget(SelectionsPage);
+        new TSelectionsPage(*Session, *FSelectionsHost, Prompter(), SearchFilter, ExportFilter, scroll);
+    scroll->setWidget(SelectionsPage);
+    tsSelect->layout()->addWidget(scroll);
 
     itmFindEntry = new QAction(this);
     itmFindEntry->setObjectName(QStringLiteral("itmFindEntry"));
