@@ -3,6 +3,7 @@
 #include "mainwindow/HauptForm.h"
 
 #include "entrypages/EntryTypeDialog.h"
+#include "entrypages/SelectionsPage.h"
 #include "mainwindow/BibSettingsDialog.h"
 #include "mainwindow/HauptFormHosts.h"
 #include "mainwindow/LoadErrorDialog.h"
@@ -70,6 +71,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateEntryList();
     CreateTree();
     CreateConvertCommands();
+    CreateSelections();
     RetranslateFrame();
     RetranslateState();
 }
@@ -77,7 +79,9 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
 THauptForm::~THauptForm()
 {
     StopTreeBuild();
-    // The list and the tree follow the session: they go before it does.
+    // The list, the tree and the pages follow the session: they go before it does.
+    delete SelectionsPage;
+    SelectionsPage = nullptr;
     delete EntryTree;
     EntryTree = nullptr;
     delete EntryList;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/core/Convert.h"
+#include "entrypages/core/Filter.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
 #include "session/BibSession.h"
@@ -33,6 +34,9 @@ class TEntryTree;
 class TEntryTypeDialog;
 class TIniFile;
 class TLoadErrorDialog;
+class TSelectionsHost;
+class TSelectionsPage;
+class QShortcut;
 struct TTreeLevels;
 
 // What the window starts from. Empty folders are taken from the system, a missing
@@ -259,6 +263,31 @@ public:
     // Converts the journal names of Bib's marked entries with review: the number of names
     // collected, 0 for nothing to change, -1 when the user cancelled.
     int ConvertJournalNames(TBibData &Bib, bool AShort);
+    // ---- filters, search and marking (HauptFormSearch.cpp): the "Selections" page
+    // (entrypages/SelectionsPage.h) with the search and export filters, read at start and
+    // written at shutdown, and the bottom buttons that step through matches and marks.
+    TFilter SearchFilter;
+    TFilter ExportFilter;
+    TSelectionsPage *SelectionsPage = nullptr;
+    QAction *itmFindEntry = nullptr;     // "&Find entry" (Ctrl+F)
+    QAction *itmExportEntries = nullptr; // "&Export entries" (Ctrl+Alt+E)
+    QShortcut *scSelectionsEscape = nullptr;
+    bool ExportMode() const;
+    int LastSearchItem() const;
+    int LastCheckedItem() const;
+    void ShowFilter();
+    bool FindMatch(int StartRow, bool Forward);
+    bool FindMarked(int StartRow, bool Forward);
+    void btnExportEntriesClick();
+    void btnSearchEntryClick();
+    void btnNextEntryClick();
+    void btnPreviousEntryClick();
+    void btnNextSelectedClick();
+    void btnLastSelectedClick();
+    void btApplyFilterClick();
+    void btSelectAllClick();
+    void btClearSelectClick();
+    void itmSelectMarkedClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -317,6 +346,11 @@ private:
     class TTreeHost;
     std::unique_ptr<TListHost> FListHost;
     std::unique_ptr<TTreeHost> FTreeHost;
+    // What the Selections page needs of the list and the window (HauptFormSearch.cpp).
+    class TSelectionsHostImpl;
+    std::unique_ptr<TSelectionsHost> FSelectionsHost;
+    void CreateSelections();
+    void PageChanged();
 
     int FTreeWidth = 250;
     std::unique_ptr<TPrompter> FPrompter;

@@ -41,13 +41,6 @@ void THauptForm::RebuildAndReselect()
 // Offers pending edits of the active entry for saving.
 void THauptForm::CheckEntrySaved(const QPoint &) {}
 
-// Shows the number of marked entries.
-void THauptForm::UpdateMarkedCount() {}
-
-// The search and export filters.
-void THauptForm::ReadFilters(const TIniFile &) {}
-void THauptForm::WriteFilters(TIniFile &) {}
-
 // Redraws the active entry's view.
 void THauptForm::ShowEntry() {}
 

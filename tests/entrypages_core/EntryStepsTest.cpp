@@ -114,7 +114,9 @@ TEST_F(EntrySteps, SearchForwardAndBackwardWithoutWrapStopsAtTheEnds)
 TEST_F(EntrySteps, SearchWithWrapGoesOnAtTheOtherEndOnce)
 {
     TEntrySteps steps(*Bib, Index);
-    ASSERT_TRUE(steps.Wrap);
+    // A step stops at the end of the list unless asked to wrap.
+    ASSERT_FALSE(steps.Wrap);
+    steps.Wrap = true;
     steps.SetUpSearch();
     EXPECT_EQ(KeyAt(steps.FindNext(Search, false)), QStringLiteral("e6")); // from the top, backward
     EXPECT_EQ(KeyAt(steps.FindNext(Search, true)), QStringLiteral("e1"));  // past the end to the top
@@ -135,15 +137,15 @@ TEST_F(EntrySteps, SearchWithWrapGoesOnAtTheOtherEndOnce)
     EXPECT_EQ(steps.FindFirst(Search), -1);
 }
 
-TEST_F(EntrySteps, SearchGoesOnFromTheSameEntryAfterAResort)
+TEST_F(EntrySteps, SearchGoesOnFromTheSameRowAfterAResort)
 {
     TEntrySteps steps(*Bib, Index);
-    steps.Wrap = false;
     steps.FindFirst(Search);
     EXPECT_EQ(KeyAt(steps.FindNext(Search, true)), QStringLiteral("e3"));
-    // Sorted the other way round: e3 now stands on row 4, e1 below it, e6 above.
+    // Sorted the other way round: row 3 now holds e4; the hits e6, e3, e1 stand on rows 1, 4, 6.
     std::reverse(Index.begin(), Index.end());
-    EXPECT_EQ(steps.LastSearchItem(), 4);
+    EXPECT_EQ(steps.LastSearchItem(), 3);
+    EXPECT_EQ(KeyAt(steps.FindNext(Search, true)), QStringLiteral("e3"));
     EXPECT_EQ(KeyAt(steps.FindNext(Search, true)), QStringLiteral("e1"));
     EXPECT_EQ(KeyAt(steps.FindNext(Search, false)), QStringLiteral("e3"));
     EXPECT_EQ(KeyAt(steps.FindNext(Search, false)), QStringLiteral("e6"));
@@ -174,31 +176,39 @@ TEST_F(EntrySteps, MarkedStepsAndCount)
     EXPECT_EQ(KeyAt(steps.NextMarked(true)), QStringLiteral("e2"));
     EXPECT_EQ(KeyAt(steps.NextMarked(false)), QStringLiteral("e7"));
 
-    // Re-sorted: the step goes on from e7 at its new row.
+    // Re-sorted: the step goes on from the same row 7, which now holds e0.
     std::reverse(Index.begin(), Index.end());
-    EXPECT_EQ(steps.LastCheckedItem(), 0);
-    EXPECT_EQ(KeyAt(steps.NextMarked(true)), QStringLiteral("e5"));
+    steps.Wrap = false;
+    EXPECT_EQ(steps.LastCheckedItem(), 7);
+    EXPECT_EQ(KeyAt(steps.NextMarked(false)), QStringLiteral("e2"));
 }
 
-TEST_F(EntrySteps, DeletedEntriesKeepTheRememberedPlacesRight)
+TEST_F(EntrySteps, RemovedRowsKeepTheRememberedRowsRight)
 {
     TEntrySteps steps(*Bib, Index);
-    steps.Wrap = false;
     steps.FindFirst(Search);
     EXPECT_EQ(KeyAt(steps.FindNext(Search, true)), QStringLiteral("e3"));
-    // An entry before the hit goes: the hit is still e3, one row up.
+    steps.SetLastCheckedItem(5);
+    // A row above the hit goes: the hit is still e3, one row up.
     Bib->DeleteItem(0);
-    steps.EntryDeleted(0);
+    steps.RowRemoved(0);
     Index.resize(7);
     std::iota(Index.begin(), Index.end(), 0);
     EXPECT_EQ(KeyAt(steps.LastSearchItem()), QStringLiteral("e3"));
-    // The hit itself goes: the step continues from its old row.
+    EXPECT_EQ(KeyAt(steps.LastCheckedItem()), QStringLiteral("e5"));
+    // The hit's own row goes: the step continues from that row.
     Bib->DeleteItem(2);
-    steps.EntryDeleted(2);
+    steps.RowRemoved(2);
     Index.resize(6);
+    EXPECT_EQ(steps.LastSearchItem(), 2);
     EXPECT_EQ(KeyAt(steps.FindNext(Search, true)), QStringLiteral("e6"));
+    // A list that shrank below the remembered row: the step starts from its last row.
+    Index.resize(3);
+    EXPECT_EQ(steps.LastSearchItem(), 2);
 
     // A row map longer than the bibliography (a view not yet rebuilt) is walked safely.
+    Index.resize(6);
+    std::iota(Index.begin(), Index.end(), 0);
     Index.push_back(42);
     Mark({5});
     steps.Wrap = true;

@@ -47,36 +47,17 @@ TEntrySteps::TEntrySteps(const TBibData &bib, const std::vector<int> &entryIndex
 {
 }
 
-int TEntrySteps::CurrentRow(const TPlace &place) const
+int TEntrySteps::CurrentRow(int row) const
 {
-    if (place.Entry >= 0) {
-        const auto it = std::find(FEntryIndex.begin(), FEntryIndex.end(), place.Entry);
-        if (it != FEntryIndex.end())
-            return int(it - FEntryIndex.begin());
-    }
-    // The entry is gone: stay near where it stood.
-    return place.Row < int(FEntryIndex.size()) ? place.Row : -1;
-}
-
-TEntrySteps::TPlace TEntrySteps::PlaceOfRow(int row) const
-{
-    if (row < 0 || row >= int(FEntryIndex.size()))
-        return {};
-    return {FEntryIndex[size_t(row)], row};
-}
-
-void TEntrySteps::Forget(TPlace &place, int entryIndex)
-{
-    if (place.Entry == entryIndex)
-        place.Entry = -1;
-    else if (place.Entry > entryIndex)
-        --place.Entry;
+    if (row < 0)
+        return -1;
+    return std::min(row, int(FEntryIndex.size()) - 1);
 }
 
 void TEntrySteps::SetUpSearch()
 {
     FSearchSetUp = true;
-    FLastHit = {};
+    FLastHit = -1;
 }
 
 int TEntrySteps::LastSearchItem() const
@@ -93,7 +74,7 @@ int TEntrySteps::FindMatch(const TFilter &filter, int startRow, bool forward)
     });
     if (row >= 0) {
         FSearchSetUp = true;
-        FLastHit = PlaceOfRow(row);
+        FLastHit = row;
     }
     return row;
 }
@@ -117,7 +98,7 @@ int TEntrySteps::LastCheckedItem() const
 
 void TEntrySteps::SetLastCheckedItem(int row)
 {
-    FLastChecked = PlaceOfRow(row);
+    FLastChecked = row >= 0 && row < int(FEntryIndex.size()) ? row : -1;
 }
 
 int TEntrySteps::FindMarked(int startRow, bool forward)
@@ -127,7 +108,7 @@ int TEntrySteps::FindMarked(int startRow, bool forward)
         return entry >= 0 && entry < count && FBib.ReadItem(entry)->Selected;
     });
     if (row >= 0)
-        FLastChecked = PlaceOfRow(row);
+        FLastChecked = row;
     return row;
 }
 
@@ -141,16 +122,20 @@ int TEntrySteps::MarkedCount() const
     return FBib.SelectedCount();
 }
 
-void TEntrySteps::EntryDeleted(int entryIndex)
+void TEntrySteps::RowRemoved(int row)
 {
-    Forget(FLastHit, entryIndex);
-    Forget(FLastChecked, entryIndex);
+    if (row < 0)
+        return;
+    if (FLastHit > row)
+        --FLastHit;
+    if (FLastChecked > row)
+        --FLastChecked;
 }
 
 void TEntrySteps::ForgetEntries()
 {
-    FLastHit = {};
-    FLastChecked = {};
+    FLastHit = -1;
+    FLastChecked = -1;
 }
 
 QString MarkedCountText(int marked, int total)

@@ -23,8 +23,9 @@ int FindRow(const std::vector<int> &entryIndex, int startRow, bool forward, bool
 
 // The search and marked-entry steps with what they remember between two presses.
 //
-// The last search hit and the last marked entry reached are remembered as entries, not rows: after
-// the list is sorted by another column the next step goes on from the same entry at its new row.
+// The last search hit and the last marked entry reached are remembered as list rows: after the list
+// is sorted by another column the next step goes on from the same row number in the new order, so
+// a step always walks the rows the user sees from where the last one stopped.
 class TEntrySteps
 {
 public:
@@ -32,14 +33,13 @@ public:
     TEntrySteps(const TBibData &bib, const std::vector<int> &entryIndex);
 
     // Whether a step that reaches an end of the list goes on at the other end (at most once around).
-    // Off, a step stops at the end and reports nothing found.
-    bool Wrap = true;
+    // Off (the page's way), a step stops at the end and reports nothing found.
+    bool Wrap = false;
 
     // --- search
     // The search page was set up (or a new search starts): no hit yet.
     void SetUpSearch();
-    // -2 until the search was first set up, -1 without a hit since, else the row the last hit's entry
-    // stands on now.
+    // -2 until the search was first set up, -1 without a hit since, else the row of the last hit.
     int LastSearchItem() const;
     // A step from `startRow`: the row of the first matching entry, which becomes the last hit; -1
     // when there is none (the last hit stays).
@@ -50,7 +50,7 @@ public:
     int FindNext(const TFilter &filter, bool forward);
 
     // --- marks
-    // -1 at start, else the row the entry last reached (by a step or SetLastCheckedItem) stands on.
+    // -1 at start, else the row last reached (by a step or SetLastCheckedItem).
     int LastCheckedItem() const;
     // The list calls this for a click on a row (and after marking commands, with the selected row).
     void SetLastCheckedItem(int row);
@@ -61,27 +61,21 @@ public:
     int MarkedCount() const;
 
     // --- keeping the remembered entries right
-    // Call after an entry was removed from the bibliography (positions behind it move up by one).
-    void EntryDeleted(int entryIndex);
+    // Call after the list lost a row (an entry was deleted): the rows below it move up by one, so a
+    // remembered row below it does too; a remembered row that was the removed one stays as it is.
+    void RowRemoved(int row);
     // After a load or a new file: nothing remembered (a search that was set up stays set up).
     void ForgetEntries();
 
 private:
-    // A remembered place: the entry, and its row at the time as a fallback once the entry is gone.
-    struct TPlace
-    {
-        int Entry = -1;
-        int Row = -1;
-    };
-    int CurrentRow(const TPlace &place) const;
-    TPlace PlaceOfRow(int row) const;
-    static void Forget(TPlace &place, int entryIndex);
+    // A remembered row, held inside the list (a shorter list since moves it to its last row).
+    int CurrentRow(int row) const;
 
     const TBibData &FBib;
     const std::vector<int> &FEntryIndex;
     bool FSearchSetUp = false;
-    TPlace FLastHit;
-    TPlace FLastChecked;
+    int FLastHit = -1;
+    int FLastChecked = -1;
 };
 
 // Text of the marked-entries label: "No entries" or "%1 entries from %2".
