@@ -69,6 +69,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     InitState(Params);
     CreateEntryList();
     CreateTree();
+    CreateEntryView();
     RetranslateFrame();
     RetranslateState();
 }
@@ -124,7 +125,7 @@ void THauptForm::InitState(THauptFormParams &Params)
 
     BibRep = std::make_unique<TBibData>(QStringLiteral("% This file was last modified with ") + ProgVersName,
                                         true);
-    LastBibItem = std::make_unique<TBibItem>(etArticle, true);
+    LastBibItem.Clear();
     FieldList.Create(entryTypeBit(etArticle));
     Loaded = false;
     Changed = false;

@@ -38,24 +38,12 @@ void THauptForm::RebuildAndReselect()
     EntryList->RebuildAndReselect();
 }
 
-// Offers pending edits of the active entry for saving.
-void THauptForm::CheckEntrySaved(const QPoint &) {}
-
 // Shows the number of marked entries.
 void THauptForm::UpdateMarkedCount() {}
 
 // The search and export filters.
 void THauptForm::ReadFilters(const TIniFile &) {}
 void THauptForm::WriteFilters(TIniFile &) {}
-
-// Redraws the active entry's view.
-void THauptForm::ShowEntry() {}
-
-// Shows the active entry in the pages; ShowView switches to "View entry".
-void THauptForm::LoadEntryControls(bool) {}
-
-// Refills the journal boxes of the reference panel and the field editor from Journals.
-void THauptForm::FillJournalPickers() {}
 
 // Shows AuthorList and KeywordList in their pickers, the first item selected.
 void THauptForm::FillMetaPickers() {}
