@@ -162,7 +162,6 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     laUrl = MakeLabel(tsArticle, "laUrl", edUrl);
     ag->addWidget(laUrl, 5, 0, 1, 3);
     ag->addWidget(edUrl, 6, 0, 1, 3);
-    ag->setRowStretch(7, 1);
     pcRef->addWidget(tsArticle);
 
     // Page of the other types: year, ISBN, source and publisher as the type wants them.
@@ -189,8 +188,8 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     laPublisher = MakeLabel(tsOther, "laPublisher", edPublisher);
     og->addWidget(laPublisher, 4, 0, 1, 2);
     og->addWidget(edPublisher, 5, 0, 1, 2);
-    og->setRowStretch(6, 1);
     pcRef->addWidget(tsOther);
+    tsOther->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     refLayout->addWidget(pcRef);
 
@@ -306,7 +305,16 @@ void TEntryViewPage::ShowPanel(const TRefPanel &Panel)
 {
     FPanelType = Panel.PanelType;
     FJournalIndex = Panel.JournalIndex;
-    pcRef->setCurrentWidget(Panel.ArticlePage ? tsArticle : tsOther);
+    // The stack takes the height of the page it shows, so DOI and PDF file follow right
+    // below the other types' few boxes.
+    QWidget *shown = Panel.ArticlePage ? tsArticle : tsOther;
+    QWidget *hidden = Panel.ArticlePage ? tsOther : tsArticle;
+    if (pcRef->currentWidget() != shown) {
+        hidden->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        pcRef->setCurrentWidget(shown);
+        pcRef->updateGeometry();
+    }
     SetBox(edJournal, Panel.Journal);
     SetBox(edVolume, Panel.Volume);
     SetBox(edPage, Panel.Page);

@@ -35,11 +35,16 @@ void THauptForm::CreateEntryView()
 
     // The page follows the session: no active entry empties it, another active entry
     // fills it, and a change of the shown entry made elsewhere redraws the formatted view
-    // (the boxes keep what the user typed).
-    connect(Session.get(), &TBibSession::activeEntryChanged, this, [this](TBibItem *Entry) {
-        if (Entry != FShownEntry)
-            LoadEntryControls(false);
-    });
+    // (the boxes keep what the user typed). The list and the tree fill the controls right
+    // after making an entry active, so the page looks once the event loop runs again and
+    // fills only what nobody filled.
+    connect(
+        Session.get(), &TBibSession::activeEntryChanged, this,
+        [this] {
+            if (Session->ActiveEntry() != FShownEntry)
+                LoadEntryControls(false);
+        },
+        Qt::QueuedConnection);
     connect(Session.get(), &TBibSession::entryChanged, this, [this](TBibItem *Item) {
         if (Item && Item == FShownEntry)
             EntryView->ShowRuns(EntryViewRuns(*Item, BibRep.get()));

@@ -397,3 +397,34 @@ TEST(HauptFormEntry, ClosingTheFileOffersThePendingEntryFirst)
                            QStringLiteral("Save modified BibTex file?")}));
     EXPECT_EQ(fx.Entry("k1")->GetField(QStringLiteral("url")), QStringLiteral("https://example.org/a"));
 }
+
+// A picture of the page for a look by eye: LORVEX_SHOT_DIR=folder writes view-article.png and
+// view-book.png there (run under xvfb-run with QT_QPA_PLATFORM=xcb for the real fonts).
+TEST(HauptFormEntry, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "LORVEX_SHOT_DIR not set";
+    TEntryForm fx;
+    THauptForm &form = *fx.F;
+    form.resize(1100, 760);
+    TBibItem *k2 = fx.Entry("k2");
+    k2->SetField(QStringLiteral("author"), QStringLiteral("Lee, Ann and Tim Berg"));
+    k2->SetField(QStringLiteral("title"), QStringLiteral("Slow light in coupled resonators"));
+    k2->SetField(QStringLiteral("year"), QStringLiteral("2013"));
+    k2->SetField(QStringLiteral("abstract"), QStringLiteral("We show that light slows down."));
+    k2->SetField(QStringLiteral("keywords"), QStringLiteral("optics, resonators"));
+    fx.ClickRow(k2);
+    QApplication::processEvents();
+    form.grab().save(dir + QStringLiteral("/view-article.png"));
+
+    TBibItem *book = fx.Entry("b1");
+    book->SetField(QStringLiteral("booktitle"), QStringLiteral("Proceedings of Optics"));
+    book->SetField(QStringLiteral("publisher"), QStringLiteral("Springer"));
+    book->SetField(QStringLiteral("isbn"), QStringLiteral("978-3-16-148410-0"));
+    book->SetField(QStringLiteral("volume"), QStringLiteral("3"));
+    book->SetField(QStringLiteral("year"), QStringLiteral("1999"));
+    fx.ClickRow(book);
+    QApplication::processEvents();
+    form.grab().save(dir + QStringLiteral("/view-book.png"));
+}
