@@ -298,6 +298,7 @@ private:
     void EditNewKey(TBibItem &Item, const TKeyProposal &Proposal, const QString &IsbnBox);
     int NextArticleNumber(const QString &JournalShort, const QString &Volume);
     bool SearchStepsPossible() const;
+    void RestoreShownEntry();
     void CreateMenus();
     void CreateButtons();
     void RetranslateFrame();

@@ -56,9 +56,12 @@ void THauptForm::CreateEntryView()
         }
     });
     connect(Session.get(), &TBibSession::reset, this, [this] {
-        // The entries were replaced: the shown one may be gone.
-        FShownEntry = nullptr;
-        LastBibItem.Clear();
+        // The entries were replaced: the shown one is gone, unless the list has already
+        // shown the new active entry (it follows the reset first).
+        if (Session->ActiveEntry() != FShownEntry) {
+            FShownEntry = nullptr;
+            LastBibItem.Clear();
+        }
     });
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -131,18 +134,28 @@ void THauptForm::CheckEntrySaved(const QPoint &)
     TBibItem *item = Session->ActiveEntry();
     if (!item)
         return;
-    if (EntryModified() && Prompter().Ask(SaveEntryQuestion(*BibRep, item->Index))) {
-        UpdateEntry(true);
-        return;
+    if (EntryModified()) {
+        if (Prompter().Ask(SaveEntryQuestion(*BibRep, item->Index))) {
+            UpdateEntry(true);
+            return;
+        }
+        // Dropped: the entry goes back to the copy taken when it was shown.
+        RestoreShownEntry();
     }
-    // Nothing pending, or dropped: the entry goes back to the copy taken when it was shown.
-    // A copy of another entry never goes into this one.
-    if (item == FShownEntry && !LastBibItem.IsEmpty()) {
-        Session->WaitForReaders();
-        LastBibItem.RestoreInto(*item);
-        EntryList->RepaintActiveRow();
-    }
+    // With nothing pending the entry is left as it is: every edit of the pages raises a
+    // flag, so a restore could only take back a change some other command made.
     ClearEntryControls();
+}
+
+// Copies LastBibItem back into the active entry; a copy of another entry never goes into it.
+void THauptForm::RestoreShownEntry()
+{
+    TBibItem *item = Session->ActiveEntry();
+    if (!item || item != FShownEntry || LastBibItem.IsEmpty())
+        return;
+    Session->WaitForReaders();
+    LastBibItem.RestoreInto(*item);
+    EntryList->RepaintActiveRow();
 }
 
 void THauptForm::CheckReferencesSaved(const QPoint &)
@@ -150,12 +163,10 @@ void THauptForm::CheckReferencesSaved(const QPoint &)
     TBibItem *item = Session->ActiveEntry();
     if (!item || !EntryModified())
         return;
-    if (Prompter().Ask(SaveReferencesQuestion(*BibRep, item->Index))) {
+    if (Prompter().Ask(SaveReferencesQuestion(*BibRep, item->Index)))
         UpdateEntry(true);
-    } else if (item == FShownEntry && !LastBibItem.IsEmpty()) {
-        Session->WaitForReaders();
-        LastBibItem.RestoreInto(*item);
-    }
+    else
+        RestoreShownEntry();
     EntryList->RepaintActiveRow();
     LoadEntryControls(true);
 }
@@ -284,12 +295,10 @@ void THauptForm::btnCancelEditEntryClick()
 {
     TBibItem *item = Session->ActiveEntry();
     if (item) {
-        if (!EntryModified() || Prompter().Ask(tr("Discard all changes?"))) {
-            if (item == FShownEntry && !LastBibItem.IsEmpty()) {
-                Session->WaitForReaders();
-                LastBibItem.RestoreInto(*item);
-                EntryList->RepaintActiveRow();
-            }
+        const bool pending = EntryModified();
+        if (!pending || Prompter().Ask(tr("Discard all changes?"))) {
+            if (pending)
+                RestoreShownEntry();
             ClearEntryControls();
         }
     }

@@ -194,10 +194,13 @@ TEST(HauptFormEntry, ListClickOffersPendingChanges)
     EXPECT_EQ(form.Session->ActiveEntry(), fx.Entry("b1"));
     EXPECT_TRUE(form.Changed);
 
-    // Nothing typed: no question.
+    // Nothing typed: no question, and a change another command made stays.
     fx.Prompter->Clear();
     fx.ClickRow(k1);
+    k1->SetField(QStringLiteral("note"), QStringLiteral("set elsewhere"));
+    fx.ClickRow(fx.Entry("b1"));
     EXPECT_TRUE(fx.Prompter->Calls().empty());
+    EXPECT_EQ(k1->GetField(QStringLiteral("note")), QStringLiteral("set elsewhere"));
 }
 
 TEST(HauptFormEntry, TreeClickOffersPendingChangesAndNoRestoresTheCopy)
@@ -381,6 +384,13 @@ TEST(HauptFormEntry, ChangedVolumeAndPageSurviveSaveAndReload)
     EXPECT_EQ(item->GetField(QStringLiteral("journal")), QStringLiteral("Phys. Rev. Lett."));
     EXPECT_EQ(fx.Entry("k1"), nullptr);
     EXPECT_EQ(form.BibRep->ItemCount(), 4);
+
+    // Right after the load the page shows the last entry, ready for edits.
+    EXPECT_EQ(fx.Page->pcRef->currentWidget(), fx.Page->tsOther);
+    TEntryForm::Type(fx.Page->edYear1, QStringLiteral("2020"));
+    EXPECT_TRUE(form.EntryModified());
+    fx.Page->btUpdateEntry->click();
+    EXPECT_EQ(fx.Entry("b1")->GetField(QStringLiteral("year")), QStringLiteral("2020"));
 }
 
 TEST(HauptFormEntry, ClosingTheFileOffersThePendingEntryFirst)
