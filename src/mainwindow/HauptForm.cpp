@@ -72,6 +72,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateTree();
     CreateConvertCommands();
     CreateSelections();
+    CreateEntryView();
     RetranslateFrame();
     RetranslateState();
 }
@@ -129,7 +130,7 @@ void THauptForm::InitState(THauptFormParams &Params)
 
     BibRep = std::make_unique<TBibData>(QStringLiteral("% This file was last modified with ") + ProgVersName,
                                         true);
-    LastBibItem = std::make_unique<TBibItem>(etArticle, true);
+    LastBibItem.Clear();
     FieldList.Create(entryTypeBit(etArticle));
     Loaded = false;
     Changed = false;

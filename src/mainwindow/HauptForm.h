@@ -2,6 +2,8 @@
 
 #include "exchange/core/Convert.h"
 #include "entrypages/core/Filter.h"
+#include "entrypages/core/EntrySnapshot.h"
+#include "entrypages/core/RefPanel.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
 #include "session/BibSession.h"
@@ -31,12 +33,15 @@ class TConvertJournalsDialog;
 class TJournalDialog;
 class TEntryList;
 class TEntryTree;
+class TEntryViewPage;
+class TInputBibTexKey;
 class TEntryTypeDialog;
 class TIniFile;
 class TLoadErrorDialog;
 class TSelectionsHost;
 class TSelectionsPage;
 class QShortcut;
+struct TKeyProposal;
 struct TTreeLevels;
 
 // What the window starts from. Empty folders are taken from the system, a missing
@@ -90,7 +95,8 @@ public:
     // Journal abbreviations in order, each with its journal's position in Journals.
     std::vector<std::pair<QString, int>> &JournalIndex;
     TFieldList &FieldList;
-    std::unique_ptr<TBibItem> LastBibItem;
+    // The undo copy of the active entry, taken each time its controls are filled.
+    TEntrySnapshot LastBibItem;
     // Contents of the author and keyword pickers, stored in the file as meta comments.
     QStringList &AuthorList;
     QStringList &KeywordList;
@@ -271,7 +277,6 @@ public:
     TSelectionsPage *SelectionsPage = nullptr;
     QAction *itmFindEntry = nullptr;     // "&Find entry" (Ctrl+F)
     QAction *itmExportEntries = nullptr; // "&Export entries" (Ctrl+Alt+E)
-    QShortcut *scSelectionsEscape = nullptr;
     bool ExportMode() const;
     int LastSearchItem() const;
     int LastCheckedItem() const;
@@ -288,6 +293,37 @@ public:
     void btSelectAllClick();
     void btClearSelectClick();
     void itmSelectMarkedClick();
+    // ---- entry view and reference panel (entrypages/EntryViewPage.h, HauptFormEntry.cpp):
+    // the "View entry" page and what every page does with the active entry: filling the
+    // controls, the undo copy, pending changes, writing back with the key proposal.
+    TEntryViewPage *EntryView = nullptr;  // on tsView
+    TInputBibTexKey *KeyDialog = nullptr; // a test may replace it (the window deletes it)
+    TEntryFlags EntryFlags;               // KeyMod, EntryMod, FieldMod, StatChg
+    TEntryType NewEntryType = etArticle;  // the type UpdateEntry gives the entry
+    QString SubDir;                       // the active entry's PDF sub-folder
+    enum TEntryPage : int
+    {
+        epView,
+        epEdit,
+        epRetrieve,
+        epSelect
+    };
+    void LoadEntryControls(bool ShowView);
+    void ClearEntryControls();
+    void ShowEntry();
+    bool EntryModified() const;
+    bool CanSearchPdf() const;
+    void CheckEntrySaved(const QPoint &Pos);
+    void CheckReferencesSaved(const QPoint &Pos);
+    void UpdateEntry(bool Confirmed);
+    // Shows one of the four entry pages (TEntryPage) with its button states.
+    void ShowPage(int Page);
+    int CurrentPage() const;
+    void btUpdateEntryClick();
+    // Escape anywhere in the window.
+    void FormKeyDown(int Key);
+    // The discard command of the "Edit entry" page: the entry back as it was when shown.
+    void btnCancelEditEntryClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -318,13 +354,10 @@ private:
     void SetDefaultColumns();
     void RebuildViews();
     void RebuildAndReselect();
-    void CheckEntrySaved(const QPoint &Pos);
     void UpdateMarkedCount();
     void ReadFilters(const TIniFile &Ini);
     void WriteFilters(TIniFile &Ini);
     void StopTreeBuild();
-    void ShowEntry();
-    void LoadEntryControls(bool ShowView);
     void FillJournalPickers();
     void FillMetaPickers();
     void ReadDialogSettings();
@@ -332,6 +365,11 @@ private:
     void CreateFrame();
     void CreateEntryList();
     void CreateTree();
+    void CreateEntryView();
+    void EditNewKey(TBibItem &Item, const TKeyProposal &Proposal, const QString &IsbnBox);
+    int NextArticleNumber(const QString &JournalShort, const QString &Volume);
+    bool SearchStepsPossible() const;
+    void RestoreShownEntry();
     void CreateMenus();
     void CreateButtons();
     void RetranslateFrame();
@@ -359,4 +397,6 @@ private:
     bool FFirstShown = false;
     bool FStarted = false;
     bool FShutDown = false;
+    // The entry whose controls are filled (LastBibItem is its copy); null for none.
+    TBibItem *FShownEntry = nullptr;
 };

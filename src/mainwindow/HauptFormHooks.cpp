@@ -38,17 +38,6 @@ void THauptForm::RebuildAndReselect()
     EntryList->RebuildAndReselect();
 }
 
-// Offers pending edits of the active entry for saving.
-void THauptForm::CheckEntrySaved(const QPoint &) {}
-
-// Redraws the active entry's view.
-void THauptForm::ShowEntry() {}
-
-// Shows the active entry in the pages; ShowView switches to "View entry".
-void THauptForm::LoadEntryControls(bool) {}
-
-// Refills the journal boxes of the reference panel and the field editor from Journals.
-void THauptForm::FillJournalPickers() {}
 
 // Shows AuthorList and KeywordList in their pickers, the first item selected.
 void THauptForm::FillMetaPickers() {}

@@ -9,19 +9,19 @@
 
 #include <QTabWidget>
 
-// What the list needs of the window and the entry pages. The pages are not there yet: their
-// steps are the window's placeholders.
+// What the list needs of the window and the entry pages. Pages that are not there yet have
+// placeholders here.
 class THauptForm::TListHost : public TEntryListHost
 {
 public:
     explicit TListHost(THauptForm &Form) : F(Form) {}
 
     void CheckEntrySaved(QPoint GlobalPos) override { F.CheckEntrySaved(GlobalPos); }
-    void ClearEntryControls() override {}
+    void ClearEntryControls() override { F.ClearEntryControls(); }
     void LoadEntryControls(bool ShowView) override { F.LoadEntryControls(ShowView); }
     bool SelectionsPageShowing() const override { return F.pcEntry->currentWidget() == F.tsSelect; }
     void ClearEditorFieldList() override {}
-    void ShowViewPage() override { F.pcEntry->setCurrentWidget(F.tsView); }
+    void ShowViewPage() override { F.ShowPage(THauptForm::epView); }
     void UpdateMarkedCount() override { F.UpdateMarkedCount(); }
     void ShowWebBrowser(const QString &, const QString &) override {}
     QString DoiAddress(const QString &) const override { return QString(); }

@@ -46,8 +46,8 @@ public:
     int LastCheckedItem() const override { return F.EntryList->LastCheckedItem; }
     void SetLastCheckedItem(int Row) override { F.EntryList->LastCheckedItem = Row; }
     bool SelectionsPageShowing() const override { return F.pcEntry->currentWidget() == F.tsSelect; }
-    void ShowSelectionsPage() override { F.pcEntry->setCurrentWidget(F.tsSelect); }
-    void ShowViewPage() override { F.pcEntry->setCurrentWidget(F.tsView); }
+    void ShowSelectionsPage() override { F.ShowPage(THauptForm::epSelect); }
+    void ShowViewPage() override { F.ShowPage(THauptForm::epView); }
     void MarkAll(bool Mark) override { F.EntryList->MarkAllEntries(Mark); }
     void MarksApplied() override
     {
@@ -114,11 +114,8 @@ void THauptForm::CreateSelections()
     connect(Session.get(), &TBibSession::entryRemoved, this, [this] { UpdateMarkedCount(); });
     connect(Session.get(), &TBibSession::entriesAdded, this, [this] { UpdateMarkedCount(); });
 
-    // Escape on the Selections page returns to the entry view, wherever the focus is. The key
-    // belongs to this page only while it shows, so the other pages keep theirs.
-    scSelectionsEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    scSelectionsEscape->setObjectName(QStringLiteral("scSelectionsEscape"));
-    connect(scSelectionsEscape, &QShortcut::activated, this, [this] { pcEntry->setCurrentWidget(tsView); });
+    // Escape on the Selections page returns to the entry view through FormKeyDown, the
+    // window's one Escape shortcut.
     connect(pcEntry, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
     btnPreviousEntry->setEnabled(false);
@@ -132,7 +129,6 @@ void THauptForm::CreateSelections()
 void THauptForm::PageChanged()
 {
     QWidget *page = pcEntry->currentWidget();
-    scSelectionsEscape->setEnabled(page == tsSelect);
     const bool steps = (page == tsView || page == tsSelect) && SelectionsPage->SearchStepsAvailable();
     btnPreviousEntry->setEnabled(steps);
     btnNextEntry->setEnabled(steps);

@@ -216,7 +216,7 @@ TEST(KeyProposal, KeyDialogTextFollowsTheMaskTableAndExplainsANumberedKey)
     EXPECT_EQ(t.Type, QStringLiteral("Article"));
     EXPECT_EQ(t.Description, QStringLiteral("John Smith et al.: On dots"));
     EXPECT_EQ(t.Mask, QStringLiteral("LLLC-0000-AAA000;1;*"));
-    EXPECT_EQ(t.Text, QStringLiteral("PRB0012000345"));
+    EXPECT_EQ(t.Text, QStringLiteral("PRB*0012000345")); // the optional fourth place left unfilled
 
     TKeyProposal numbered = plain;
     numbered.Key = QStringLiteral("PRB-0012-000345-1");
@@ -227,6 +227,27 @@ TEST(KeyProposal, KeyDialogTextFollowsTheMaskTableAndExplainsANumberedKey)
     EXPECT_EQ(t.Description,
               QStringLiteral("John Smith et al.: On dots\nAnother entry already has the key "
                              "\"PRB-0012-000345\"; a number was added to make this key unique."));
+
+    // A three-letter abbreviation leaves the mask's optional place unfilled, so volume and
+    // page stay in their places; a key without the three parts is free text.
+    const struct
+    {
+        const char *Key;
+        const char *Mask;
+        const char *Text;
+    } shapes[] = {
+        {"PRL-0012-000345", "LLLC-0000-AAA000;1;*", "PRL*0012000345"},
+        {"atcl", "", "atcl"},
+        {"Smith-2001", "", "Smith-2001"},
+        {"PRB-12-345", "", "PRB-12-345"},
+    };
+    for (const auto &c : shapes) {
+        TKeyProposal p = plain;
+        p.Key = p.Proposed = QString::fromUtf8(c.Key);
+        t = KeyDialogText(article, p, QString());
+        EXPECT_EQ(t.Mask, QString::fromUtf8(c.Mask)) << c.Key;
+        EXPECT_EQ(t.Text, QString::fromUtf8(c.Text)) << c.Key;
+    }
 
     TBibItem &book = f.Add(makeItem(etBook, "i-978-3161484100", {{"title", "Optics"}}));
     TKeyProposal isbn;

@@ -371,10 +371,6 @@ TEST(MainWindowSearch, EscapeOnTheSelectionsPageReturnsToTheView)
     fx.P->edMask->setFocus();
     QTest::keyClick(fx.P->edMask, Qt::Key_Escape);
     EXPECT_EQ(form.pcEntry->currentWidget(), form.tsView);
-
-    // On the other pages the key is not the Selections page's.
-    form.pcEntry->setCurrentWidget(form.tsEdit);
-    EXPECT_FALSE(form.scSelectionsEscape->isEnabled());
     form.hide();
 }
 

@@ -152,9 +152,20 @@ TKeyDialogText KeyDialogText(const TBibItem &Item, const TKeyProposal &Proposal,
         return text;
     }
     if (Item.EntryType == etArticle) {
-        text.Mask = QStringLiteral("LLLC-0000-AAA000;1;*");
-        text.Text = key;
-        text.Text.remove(QLatin1Char('-'));
+        // The mask's first part has an optional fourth place. Handed over without the
+        // hyphens, a three-letter abbreviation would pull the volume's first digit into
+        // that place and shift volume and page ("PRL-0012-000345" would come back as
+        // "PRL0-0120-00345"), so the place is given as unfilled. A key that has not the
+        // three parts of an article key ("atcl", a hand-made key) is edited as free text:
+        // the mask would add empty parts to it.
+        const QStringList parts = key.split(QLatin1Char('-'));
+        if (parts.size() == 3 && (parts[0].size() == 3 || parts[0].size() == 4) && parts[1].size() == 4 &&
+            parts[2].size() == 6) {
+            text.Mask = QStringLiteral("LLLC-0000-AAA000;1;*");
+            text.Text = parts[0].leftJustified(4, QLatin1Char('*')) + parts[1] + parts[2];
+        } else {
+            text.Text = key;
+        }
     } else if (!IsbnBox.isEmpty()) {
         text.Mask = QStringLiteral("i-000-0000000000cccc;1;*");
         const qsizetype dash = key.indexOf(QLatin1Char('-'));

@@ -90,7 +90,8 @@ struct TKeyDialogText
 };
 
 // Mask and text follow the key command's table (articles "LLLC-0000-AAA000;1;*" with
-// the key's "-" removed; other types with an ISBN box "i-000-0000000000cccc;1;*"; else
-// free text). A key made unique is given as free text with its hyphens: the mask has no
-// room for the added number and would cut it off or shift it into the key's parts.
+// the key's "-" removed and a three-letter abbreviation padded with the mask's blank "*",
+// only for keys of the three parts abbreviation, volume and page - others are free text; other types with an
+// ISBN box "i-000-0000000000cccc;1;*"; else free text). A key made unique is given as free text with its
+// hyphens: the mask has no room for the added number and would cut it off or shift it into the key's parts.
 TKeyDialogText KeyDialogText(const TBibItem &Item, const TKeyProposal &Proposal, const QString &IsbnBox);

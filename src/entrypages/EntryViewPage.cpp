@@ -1,0 +1,404 @@
+#include "entrypages/EntryViewPage.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The line edits remember in this property whether the user typed into them since the
+// program last set their text.
+const char *const kTyped = "lorvexTyped";
+
+QLineEdit *MakeBox(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setProperty(kTyped, false);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(kTyped, true); });
+    return e;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, QLineEdit *buddy)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
+// The platform's sans-serif family, as the font system resolves it.
+QString SansSerifFamily()
+{
+    QFont f;
+    f.setStyleHint(QFont::SansSerif);
+    f.setFamily(QStringLiteral("Sans Serif"));
+    return QFontInfo(f).family();
+}
+
+} // namespace
+
+// ---- journal drop-down
+
+TJournalDropDown::TJournalDropDown(QWidget *Cover, QWidget *parent) : QComboBox(parent), FCover(Cover)
+{
+    setObjectName(QStringLiteral("cbJournals"));
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(0);
+    setFixedWidth(fontMetrics().height() + 12);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TJournalDropDown::showPopup()
+{
+    emit droppingDown();
+    // Over the journal box from its left edge to the drop-down's right edge; the layout puts
+    // the drop-down back on its place once the list is closed.
+    FNarrow = geometry();
+    if (FCover && FCover->parentWidget() == parentWidget()) {
+        const QRect cover = FCover->geometry();
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setGeometry(QRect(QPoint(cover.left(), FNarrow.top()), QPoint(FNarrow.right(), FNarrow.bottom())));
+        raise();
+    }
+    view()->setMinimumWidth(width());
+    QComboBox::showPopup();
+}
+
+void TJournalDropDown::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (FNarrow.isValid()) {
+        setFixedWidth(FNarrow.width());
+        setGeometry(FNarrow);
+        FNarrow = QRect();
+    }
+}
+
+// ---- page
+
+TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pgView"));
+    FFontFamily = SansSerifFamily();
+
+    reEntry = new QTextEdit(this);
+    reEntry->setObjectName(QStringLiteral("reEntry"));
+    reEntry->setReadOnly(true);
+    reEntry->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    reEntry->setLineWrapMode(QTextEdit::WidgetWidth);
+
+    pnlRef = new QWidget(this);
+    pnlRef->setObjectName(QStringLiteral("pnlRef"));
+    auto *refLayout = new QVBoxLayout(pnlRef);
+    refLayout->setContentsMargins(0, 0, 0, 0);
+    refLayout->setSpacing(3);
+
+    pcRef = new QStackedWidget(pnlRef);
+    pcRef->setObjectName(QStringLiteral("pcRef"));
+
+    // Article page: journal with its drop-down, volume, page, year, status, link.
+    tsArticle = new QWidget(pcRef);
+    tsArticle->setObjectName(QStringLiteral("tsArticle"));
+    auto *ag = new QGridLayout(tsArticle);
+    ag->setContentsMargins(0, 0, 0, 0);
+    ag->setVerticalSpacing(2);
+    edJournal = MakeBox(tsArticle, "edJournal");
+    laJournal = MakeLabel(tsArticle, "laJournal", edJournal);
+    auto *journalRow = new QWidget(tsArticle);
+    auto *jl = new QHBoxLayout(journalRow);
+    jl->setContentsMargins(0, 0, 0, 0);
+    jl->setSpacing(0);
+    edJournal->setParent(journalRow);
+    cbJournals = new TJournalDropDown(edJournal, journalRow);
+    jl->addWidget(edJournal, 1);
+    jl->addWidget(cbJournals);
+    ag->addWidget(laJournal, 0, 0, 1, 3);
+    ag->addWidget(journalRow, 1, 0, 1, 3);
+
+    edVolume = MakeBox(tsArticle, "edVolume");
+    laVolume = MakeLabel(tsArticle, "laVolume", edVolume);
+    edPage = MakeBox(tsArticle, "edPage");
+    laPage = MakeLabel(tsArticle, "laPage", edPage);
+    edYear = MakeBox(tsArticle, "edYear");
+    laYear = MakeLabel(tsArticle, "laYear", edYear);
+    ag->addWidget(laVolume, 2, 0);
+    ag->addWidget(laPage, 2, 1);
+    ag->addWidget(laYear, 2, 2);
+    ag->addWidget(edVolume, 3, 0);
+    ag->addWidget(edPage, 3, 1);
+    ag->addWidget(edYear, 3, 2);
+
+    rgStatus = new QGroupBox(tsArticle);
+    rgStatus->setObjectName(QStringLiteral("rgStatus"));
+    auto *sl = new QHBoxLayout(rgStatus);
+    sl->setContentsMargins(4, 2, 4, 2);
+    rbSubmitted = new QRadioButton(rgStatus);
+    rbSubmitted->setObjectName(QStringLiteral("rbSubmitted"));
+    rbInPrint = new QRadioButton(rgStatus);
+    rbInPrint->setObjectName(QStringLiteral("rbInPrint"));
+    sl->addWidget(rbSubmitted);
+    sl->addWidget(rbInPrint);
+    sl->addStretch(1);
+    FStatusGroup = new QButtonGroup(this);
+    FStatusGroup->addButton(rbSubmitted, psSubmitted);
+    FStatusGroup->addButton(rbInPrint, psInPrint);
+    rgStatus->hide();
+    ag->addWidget(rgStatus, 4, 0, 1, 3);
+
+    edUrl = MakeBox(tsArticle, "edUrl");
+    laUrl = MakeLabel(tsArticle, "laUrl", edUrl);
+    ag->addWidget(laUrl, 5, 0, 1, 3);
+    ag->addWidget(edUrl, 6, 0, 1, 3);
+    pcRef->addWidget(tsArticle);
+
+    // Page of the other types: year, ISBN, source and publisher as the type wants them.
+    tsOther = new QWidget(pcRef);
+    tsOther->setObjectName(QStringLiteral("tsOther"));
+    auto *og = new QGridLayout(tsOther);
+    og->setContentsMargins(0, 0, 0, 0);
+    og->setVerticalSpacing(2);
+    edYear1 = MakeBox(tsOther, "edYear1");
+    laYear1 = MakeLabel(tsOther, "laYear1", edYear1);
+    edIsbn = MakeBox(tsOther, "edIsbn");
+    laIsbn = MakeLabel(tsOther, "laIsbn", edIsbn);
+    og->addWidget(laYear1, 0, 0);
+    og->addWidget(laIsbn, 0, 1);
+    og->addWidget(edYear1, 1, 0);
+    og->addWidget(edIsbn, 1, 1);
+    og->setColumnStretch(1, 3);
+    og->setColumnStretch(0, 1);
+    edSource = MakeBox(tsOther, "edSource");
+    laSourceBox = MakeLabel(tsOther, "laSourceBox", edSource);
+    og->addWidget(laSourceBox, 2, 0, 1, 2);
+    og->addWidget(edSource, 3, 0, 1, 2);
+    edPublisher = MakeBox(tsOther, "edPublisher");
+    laPublisher = MakeLabel(tsOther, "laPublisher", edPublisher);
+    og->addWidget(laPublisher, 4, 0, 1, 2);
+    og->addWidget(edPublisher, 5, 0, 1, 2);
+    pcRef->addWidget(tsOther);
+    tsOther->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    refLayout->addWidget(pcRef);
+
+    // Every type: DOI, PDF file and "OK".
+    edDoi = MakeBox(pnlRef, "edDoi");
+    laDoi = MakeLabel(pnlRef, "laDoi", edDoi);
+    edPdf = MakeBox(pnlRef, "edPdf");
+    laPdf = MakeLabel(pnlRef, "laPdf", edPdf);
+    refLayout->addWidget(laDoi);
+    refLayout->addWidget(edDoi);
+    refLayout->addWidget(laPdf);
+    refLayout->addWidget(edPdf);
+    btUpdateEntry = new QPushButton(pnlRef);
+    btUpdateEntry->setObjectName(QStringLiteral("btUpdateEntry"));
+    auto *okRow = new QHBoxLayout();
+    okRow->addStretch(1);
+    okRow->addWidget(btUpdateEntry);
+    refLayout->addLayout(okRow);
+    refLayout->addStretch(1);
+
+    pnlRef->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
+    pnlRef->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+    outer->addWidget(reEntry, 1);
+    outer->addWidget(pnlRef);
+
+    setTabOrder(edJournal, cbJournals);
+    setTabOrder(cbJournals, edVolume);
+    setTabOrder(edVolume, edPage);
+    setTabOrder(edPage, edYear);
+    setTabOrder(edYear, rbSubmitted);
+    setTabOrder(rbSubmitted, rbInPrint);
+    setTabOrder(rbInPrint, edUrl);
+    setTabOrder(edUrl, edYear1);
+    setTabOrder(edYear1, edIsbn);
+    setTabOrder(edIsbn, edSource);
+    setTabOrder(edSource, edPublisher);
+    setTabOrder(edPublisher, edDoi);
+    setTabOrder(edDoi, edPdf);
+    setTabOrder(edPdf, btUpdateEntry);
+
+    connect(btUpdateEntry, &QPushButton::clicked, this, &TEntryViewPage::updateEntryClicked);
+    connect(FStatusGroup, &QButtonGroup::idClicked, this, [this] { emit statusClicked(); });
+    connect(cbJournals, &TJournalDropDown::droppingDown, this, [this] {
+        // Preselects the journal the box names.
+        const int i = cbJournals->findText(edJournal->text(), Qt::MatchFixedString);
+        cbJournals->setCurrentIndex(i);
+    });
+    connect(cbJournals, &QComboBox::activated, this, &TEntryViewPage::PickJournal);
+    connect(edVolume, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
+    connect(edPage, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
+
+    Retranslate();
+}
+
+void TEntryViewPage::Retranslate()
+{
+    laJournal->setText(tr("Journal:"));
+    laVolume->setText(tr("Volume:"));
+    laPage->setText(tr("Page:"));
+    laYear->setText(tr("Year:"));
+    laYear1->setText(tr("Year:"));
+    laIsbn->setText(tr("ISBN:"));
+    laUrl->setText(tr("Link:"));
+    laDoi->setText(tr("Digital Object Identifier (DOI):"));
+    laPdf->setText(tr("PDF-File:"));
+    rbSubmitted->setText(tr("Submitted"));
+    rbInPrint->setText(tr("In print"));
+    btUpdateEntry->setText(tr("OK"));
+    btUpdateEntry->setToolTip(tr("Update selected article"));
+    cbJournals->setToolTip(tr("Choose a journal of the journal list"));
+    ShowOtherLayout(FPanelType);
+}
+
+void TEntryViewPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && laJournal)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TEntryViewPage::SetBox(QLineEdit *Box, const TPanelBox &Value)
+{
+    Box->setText(Value.Text);
+    Box->setCursorPosition(0);
+    Box->setProperty(kTyped, Value.Typed);
+}
+
+TPanelBox TEntryViewPage::Box(const QLineEdit *Box) const
+{
+    return {Box->text(), Box->property(kTyped).toBool()};
+}
+
+void TEntryViewPage::ShowOtherLayout(TEntryType Type)
+{
+    if (Type == etArticle)
+        return;
+    const TOtherPageLayout layout = OtherPageLayout(Type);
+    laSourceBox->setText(layout.Source.Label);
+    laSourceBox->setVisible(layout.Source.Shown);
+    edSource->setVisible(layout.Source.Shown);
+    laPublisher->setText(layout.Publisher.Label);
+    laPublisher->setVisible(layout.Publisher.Shown);
+    edPublisher->setVisible(layout.Publisher.Shown);
+    laIsbn->setVisible(layout.IsbnShown);
+    edIsbn->setVisible(layout.IsbnShown);
+}
+
+void TEntryViewPage::ShowPanel(const TRefPanel &Panel)
+{
+    FPanelType = Panel.PanelType;
+    FJournalIndex = Panel.JournalIndex;
+    // The stack takes the height of the page it shows, so DOI and PDF file follow right
+    // below the other types' few boxes.
+    QWidget *shown = Panel.ArticlePage ? tsArticle : tsOther;
+    QWidget *hidden = Panel.ArticlePage ? tsOther : tsArticle;
+    if (pcRef->currentWidget() != shown) {
+        hidden->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        pcRef->setCurrentWidget(shown);
+        pcRef->updateGeometry();
+    }
+    SetBox(edJournal, Panel.Journal);
+    SetBox(edVolume, Panel.Volume);
+    SetBox(edPage, Panel.Page);
+    SetBox(edYear, Panel.Year);
+    SetBox(edUrl, Panel.Url);
+    SetBox(edYear1, Panel.Year1);
+    SetBox(edSource, Panel.Source);
+    SetBox(edPublisher, Panel.Publisher);
+    SetBox(edIsbn, Panel.Isbn);
+    SetBox(edDoi, Panel.Doi);
+    SetBox(edPdf, Panel.Pdf);
+    ShowOtherLayout(Panel.PanelType);
+
+    FStatusGroup->setExclusive(false);
+    rbSubmitted->setChecked(Panel.Status == psSubmitted);
+    rbInPrint->setChecked(Panel.Status == psInPrint);
+    FStatusGroup->setExclusive(true);
+    rgStatus->setVisible(Panel.ArticlePage && Panel.Status != psNone);
+}
+
+TRefPanel TEntryViewPage::Panel() const
+{
+    TRefPanel p;
+    p.PanelType = FPanelType;
+    p.ArticlePage = pcRef->currentWidget() == tsArticle;
+    p.Journal = Box(edJournal);
+    p.JournalIndex = FJournalIndex;
+    p.Volume = Box(edVolume);
+    p.Page = Box(edPage);
+    p.Year = Box(edYear);
+    p.Url = Box(edUrl);
+    if (!rgStatus->isHidden())
+        p.Status = rbInPrint->isChecked() ? psInPrint : psSubmitted;
+    p.Year1 = Box(edYear1);
+    p.Source = Box(edSource);
+    p.Publisher = Box(edPublisher);
+    p.Isbn = Box(edIsbn);
+    p.Doi = Box(edDoi);
+    p.Pdf = Box(edPdf);
+    return p;
+}
+
+void TEntryViewPage::ClearBoxes()
+{
+    for (QLineEdit *e :
+         {edJournal, edVolume, edPage, edYear, edUrl, edYear1, edSource, edPublisher, edIsbn, edDoi, edPdf})
+        SetBox(e, {});
+}
+
+void TEntryViewPage::ShowRuns(const std::vector<TViewRun> &Runs)
+{
+    reEntry->setHtml(ViewRunsHtml(Runs, FFontFamily));
+}
+
+void TEntryViewPage::ClearView()
+{
+    reEntry->clear();
+}
+
+QString TEntryViewPage::ViewText() const
+{
+    return reEntry->toPlainText();
+}
+
+void TEntryViewPage::SetJournalItems(const std::vector<std::pair<QString, int>> &Items)
+{
+    cbJournals->clear();
+    for (const auto &[name, index] : Items)
+        cbJournals->addItem(name, index);
+    cbJournals->setCurrentIndex(-1);
+}
+
+void TEntryViewPage::FocusEmptyVolume()
+{
+    if (pcRef->currentWidget() == tsArticle && edVolume->text().isEmpty())
+        edVolume->setFocus();
+}
+
+void TEntryViewPage::PickJournal(int Item)
+{
+    if (Item < 0 || Item >= cbJournals->count())
+        return;
+    // Set by the program: the box counts as not typed into, and keeps the journal's index.
+    SetBox(edJournal, {cbJournals->itemText(Item), false});
+    FJournalIndex = cbJournals->itemData(Item).toInt();
+    emit searchPdfStateChanged();
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+// The "View entry" page: the formatted reference of the active entry (reEntry) and the
+// reference panel (pnlRef) whose boxes edit the entry's source. The page only shows and
+// reads back what the entry pages' core computes (TRefPanel, the view runs); deciding what
+// is pending and writing it into the entry is the window's business.
+
+#include "entrypages/core/EntryView.h"
+#include "entrypages/core/RefPanel.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTextEdit;
+
+// The journal drop-down beside the journal box: narrow while closed, it widens over the
+// box while its list is open, so the long names can be read.
+class TJournalDropDown : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    TJournalDropDown(QWidget *Cover, QWidget *parent);
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // The list is about to open (cbJournalsDropDown): the page preselects an item.
+    void droppingDown();
+
+private:
+    QWidget *FCover; // the journal box the open list lies over
+    QRect FNarrow;
+};
+
+class TEntryViewPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TEntryViewPage(QWidget *parent = nullptr);
+
+    // ---- formatted view
+    QTextEdit *reEntry = nullptr;
+    // ---- reference panel
+    QWidget *pnlRef = nullptr;
+    QStackedWidget *pcRef = nullptr; // the article page and the page of the other types
+    QWidget *tsArticle = nullptr;
+    QWidget *tsOther = nullptr;
+    QLabel *laJournal = nullptr;
+    QLineEdit *edJournal = nullptr;
+    TJournalDropDown *cbJournals = nullptr;
+    QLabel *laVolume = nullptr;
+    QLineEdit *edVolume = nullptr;
+    QLabel *laPage = nullptr;
+    QLineEdit *edPage = nullptr;
+    QLabel *laYear = nullptr;
+    QLineEdit *edYear = nullptr;
+    QGroupBox *rgStatus = nullptr;
+    QRadioButton *rbSubmitted = nullptr;
+    QRadioButton *rbInPrint = nullptr;
+    QLabel *laUrl = nullptr;
+    QLineEdit *edUrl = nullptr;
+    QLabel *laYear1 = nullptr;
+    QLineEdit *edYear1 = nullptr;
+    QLabel *laIsbn = nullptr;
+    QLineEdit *edIsbn = nullptr;
+    QLabel *laSourceBox = nullptr;
+    QLineEdit *edSource = nullptr;
+    QLabel *laPublisher = nullptr;
+    QLineEdit *edPublisher = nullptr;
+    QLabel *laDoi = nullptr;
+    QLineEdit *edDoi = nullptr;
+    QLabel *laPdf = nullptr;
+    QLineEdit *edPdf = nullptr;
+    QPushButton *btUpdateEntry = nullptr;
+
+    // Shows the panel: the page for its type, labels and boxes as the type wants them,
+    // every box marked as not typed into.
+    void ShowPanel(const TRefPanel &Panel);
+    // The panel as the boxes show it now, with the typed-into flags.
+    TRefPanel Panel() const;
+    // Empties every box (text and typed-into flag); the page and the labels stay.
+    void ClearBoxes();
+
+    // The formatted view; the runs are shown in the platform's sans-serif font.
+    void ShowRuns(const std::vector<TViewRun> &Runs);
+    void ClearView();
+    // The view's text as the user reads it (without the formatting).
+    QString ViewText() const;
+
+    // The items of cbJournals: long names with their journal index, in order.
+    void SetJournalItems(const std::vector<std::pair<QString, int>> &Items);
+    // The journal box's list index (its tag), -1 for none.
+    int JournalIndex() const { return FJournalIndex; }
+
+    // Puts the focus on the volume box when the article page shows and the box is empty.
+    void FocusEmptyVolume();
+
+    // cbJournals closed with an item chosen (cbJournalsCloseUp): the journal box takes its
+    // long name and journal index.
+    void PickJournal(int Item);
+
+signals:
+    // "OK" (btUpdateEntryClick).
+    void updateEntryClicked();
+    // The status choice was clicked (rgStatusClick).
+    void statusClicked();
+    // A journal was picked, or the volume or page box was left: what "Search and Download
+    // PDF" depends on may have changed.
+    void searchPdfStateChanged();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void Retranslate();
+    void SetBox(QLineEdit *Box, const TPanelBox &Value);
+    TPanelBox Box(const QLineEdit *Box) const;
+    void ShowOtherLayout(TEntryType Type);
+
+    TEntryType FPanelType = etArticle;
+    int FJournalIndex = -1;
+    QButtonGroup *FStatusGroup = nullptr;
+    QString FFontFamily;
+};
