@@ -116,8 +116,8 @@ int THauptForm::ConvertJournalNames(TBibData &Bib, bool AShort)
         return result;
     if (result > 0) {
         // A later discard of pending edits must not bring back the old journal name.
-        if (TBibItem *active = Session->ActiveEntry(); active && LastBibItem)
-            LastBibItem->Assign(*active);
+        if (TBibItem *active = Session->ActiveEntry(); active && !LastBibItem.IsEmpty())
+            LastBibItem.Take(*active);
         Session->SetChanged();
     }
     if (result > 0 || edited)

@@ -109,7 +109,7 @@ TEST(MainWindowJournals, AllMarksEveryEntryAndConvertsWithReview)
     TJournalForm fx;
     fx.F->BibRep->SelectAll(false);
     fx.F->SetActiveEntry(&fx.Entry(0));
-    fx.F->LastBibItem->Assign(fx.Entry(0)); // the discard copy of the active entry
+    fx.F->LastBibItem.Take(fx.Entry(0)); // the discard copy of the active entry
     fx.Convert->Steps = [](TScriptedConvertDialog &d) {
         // "\subm Optics Letters" and "Unknown J." are unknown to the list.
         EXPECT_EQ(d.lvNames->topLevelItemCount(), 2);
@@ -129,7 +129,7 @@ TEST(MainWindowJournals, AllMarksEveryEntryAndConvertsWithReview)
         EXPECT_TRUE(fx.Entry(i).Selected) << i;
     EXPECT_TRUE(fx.F->Changed);
     // A later discard of pending edits must not bring the short name back.
-    EXPECT_EQ(fx.F->LastBibItem->GetJournal(), QStringLiteral("Physical Review Letters"));
+    EXPECT_EQ(fx.F->LastBibItem.Item().GetJournal(), QStringLiteral("Physical Review Letters"));
 }
 
 TEST(MainWindowJournals, NothingMarkedNothingToDoAndCancel)
