@@ -88,14 +88,14 @@ QString TEntryListModel::CellText(int row, int column) const
 namespace {
 // Captions of the usual columns, in the user's language; other captions show as written.
 const char *const CaptionTexts[] = {
-    QT_TRANSLATE_NOOP("TEntryListModel", "Key"),     QT_TRANSLATE_NOOP("TEntryListModel", "Entrytype"),
-    QT_TRANSLATE_NOOP("TEntryListModel", "Author"),  QT_TRANSLATE_NOOP("TEntryListModel", "Title"),
-    QT_TRANSLATE_NOOP("TEntryListModel", "Year"),    QT_TRANSLATE_NOOP("TEntryListModel", "Journal"),
-    QT_TRANSLATE_NOOP("TEntryListModel", "Volume"),  QT_TRANSLATE_NOOP("TEntryListModel", "Pages"),
-    QT_TRANSLATE_NOOP("TEntryListModel", "Editor"),  QT_TRANSLATE_NOOP("TEntryListModel", "Booktitle"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Key"),       QT_TRANSLATE_NOOP("TEntryListModel", "Entrytype"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Author"),    QT_TRANSLATE_NOOP("TEntryListModel", "Title"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Year"),      QT_TRANSLATE_NOOP("TEntryListModel", "Journal"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Volume"),    QT_TRANSLATE_NOOP("TEntryListModel", "Pages"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Editor"),    QT_TRANSLATE_NOOP("TEntryListModel", "Booktitle"),
     QT_TRANSLATE_NOOP("TEntryListModel", "Publisher"), QT_TRANSLATE_NOOP("TEntryListModel", "Keywords"),
-    QT_TRANSLATE_NOOP("TEntryListModel", "Number"),  QT_TRANSLATE_NOOP("TEntryListModel", "Month"),
-    QT_TRANSLATE_NOOP("TEntryListModel", "Note"),    QT_TRANSLATE_NOOP("TEntryListModel", "Owner"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Number"),    QT_TRANSLATE_NOOP("TEntryListModel", "Month"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Note"),      QT_TRANSLATE_NOOP("TEntryListModel", "Owner"),
 };
 } // namespace
 

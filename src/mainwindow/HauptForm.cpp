@@ -264,8 +264,8 @@ bool THauptForm::StartBibliography()
         if (OpenDialogAndLoad())
             return true;
     }
-    const int choice = Prompter().Select(Caption(), tr("Load existing BibTex file or create new?"),
-                                         {tr("Load"), tr("New")});
+    const int choice =
+        Prompter().Select(Caption(), tr("Load existing BibTex file or create new?"), {tr("Load"), tr("New")});
     if (choice == 0)
         return OpenDialogAndLoad();
     if (choice != 1)

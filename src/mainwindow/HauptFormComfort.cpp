@@ -152,16 +152,16 @@ void THauptForm::ApplyFirstStartDefaults()
 // controls deletes its line here.
 void THauptForm::DisableUnbuiltFeatures()
 {
-    btnImport->setEnabled(false);                     // import of entries
-    btnExportEntries->setEnabled(false);              // export of marked entries
-    btnSearchEntry->setEnabled(false);                // search for entries (Selections page)
-    btnPreviousEntry->setEnabled(false);              // search steps
-    btnNextEntry->setEnabled(false);                  // search steps
-    btnLastSelected->setEnabled(false);               // marked-entry navigation
-    btnNextSelected->setEnabled(false);               // marked-entry navigation
-    btnNew->setEnabled(false);                        // new entries
-    btnNewFromPdf->setEnabled(false);                 // new article from its PDF
-    btnEdit->setEnabled(false);                       // entry editing
-    miConvert->menuAction()->setEnabled(false);       // conversion to HTML, RTF, CSV
-    miJournalNames->menuAction()->setEnabled(false);  // journal-name conversion
+    btnImport->setEnabled(false);                    // import of entries
+    btnExportEntries->setEnabled(false);             // export of marked entries
+    btnSearchEntry->setEnabled(false);               // search for entries (Selections page)
+    btnPreviousEntry->setEnabled(false);             // search steps
+    btnNextEntry->setEnabled(false);                 // search steps
+    btnLastSelected->setEnabled(false);              // marked-entry navigation
+    btnNextSelected->setEnabled(false);              // marked-entry navigation
+    btnNew->setEnabled(false);                       // new entries
+    btnNewFromPdf->setEnabled(false);                // new article from its PDF
+    btnEdit->setEnabled(false);                      // entry editing
+    miConvert->menuAction()->setEnabled(false);      // conversion to HTML, RTF, CSV
+    miJournalNames->menuAction()->setEnabled(false); // journal-name conversion
 }

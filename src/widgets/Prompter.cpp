@@ -70,8 +70,8 @@ bool TQtPrompter::Ask(const QString &Text, const QString &Title)
 TPrompter::TAnswer TQtPrompter::AskYesNoCancel(const QString &Text, const QString &Title)
 {
     // Esc and the window's close button both give the escape button: Cancel.
-    const int r = ShowBox(FParent, QMessageBox::Question, Title.isEmpty() ? QObject::tr("Confirm") : Title, Text,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+    const int r = ShowBox(FParent, QMessageBox::Question, Title.isEmpty() ? QObject::tr("Confirm") : Title,
+                          Text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
                           QMessageBox::Cancel);
     if (r == QMessageBox::Yes)
         return anYes;

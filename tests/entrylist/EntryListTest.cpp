@@ -534,7 +534,8 @@ TEST_F(EntryListTest, CellsShowValuesNotStorageForms)
                {"author", "{\\'{E}}douard Lucas"},
                {"title", "{\\\"U}ber {DNA}"},
                {"url", "#http://x.org/~me"}}}});
-    list->SetColumns({{"Year", 50, skNumber}, {"Author", 100, skText}, {"Title", 100, skText}, {"url", 20, skText}});
+    list->SetColumns(
+        {{"Year", 50, skNumber}, {"Author", 100, skText}, {"Title", 100, skText}, {"url", 20, skText}});
     EXPECT_EQ(list->Model->CellText(0, 1), "1986");
     EXPECT_EQ(list->Model->CellText(0, 2), QString(QChar(0xC9)) + QStringLiteral("douard Lucas"));
     EXPECT_EQ(list->Model->CellText(0, 3), QString(QChar(0xDC)) + QStringLiteral("ber DNA"));
@@ -553,7 +554,7 @@ TEST_F(EntryListTest, LastColumnStretchesAndCaptionsAreTranslatable)
     window.resize(2400, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(header->length(), list->lvEntries->viewport()->width()); // no grey gap
-    EXPECT_EQ(list->Columns().constLast().Width, stored);             // the window's width is not stored
+    EXPECT_EQ(list->Columns().constLast().Width, stored);              // the window's width is not stored
     EXPECT_EQ(TEntryListModel::CaptionText("author"), "Author");
     EXPECT_EQ(TEntryListModel::CaptionText("MyField"), "MyField");
 }

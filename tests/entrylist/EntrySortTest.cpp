@@ -212,13 +212,14 @@ TEST(EntrySort, BareYearsSortAsNumbers)
 TEST(EntrySort, StableInBothDirections)
 {
     // Equal titles keep the file order, ascending and descending alike.
-    const auto bib = MakeBib({{QStringLiteral("x1"), etArticle, {{QStringLiteral("title"), QStringLiteral("Same")}}},
-                              {QStringLiteral("y1"), etArticle, {{QStringLiteral("title"), QStringLiteral("Other")}}},
-                              {QStringLiteral("x2"), etArticle, {{QStringLiteral("title"), QStringLiteral("same")}}},
-                              {QStringLiteral("y2"), etArticle, {{QStringLiteral("title"), QStringLiteral("Other")}}},
-                              {QStringLiteral("x3"), etArticle, {{QStringLiteral("title"), QStringLiteral("Same")}}},
-                              {QStringLiteral("n1"), etArticle, {{QStringLiteral("year"), QStringLiteral("5")}}},
-                              {QStringLiteral("n2"), etArticle, {{QStringLiteral("year"), QStringLiteral("5")}}}});
+    const auto bib =
+        MakeBib({{QStringLiteral("x1"), etArticle, {{QStringLiteral("title"), QStringLiteral("Same")}}},
+                 {QStringLiteral("y1"), etArticle, {{QStringLiteral("title"), QStringLiteral("Other")}}},
+                 {QStringLiteral("x2"), etArticle, {{QStringLiteral("title"), QStringLiteral("same")}}},
+                 {QStringLiteral("y2"), etArticle, {{QStringLiteral("title"), QStringLiteral("Other")}}},
+                 {QStringLiteral("x3"), etArticle, {{QStringLiteral("title"), QStringLiteral("Same")}}},
+                 {QStringLiteral("n1"), etArticle, {{QStringLiteral("year"), QStringLiteral("5")}}},
+                 {QStringLiteral("n2"), etArticle, {{QStringLiteral("year"), QStringLiteral("5")}}}});
     const TListColumn title{QStringLiteral("Title"), 50, skText};
     const TListColumn year{QStringLiteral("Year"), 50, skNumber};
     EXPECT_EQ(Sorted(*bib, title), (QStringList{"n1", "n2", "y1", "y2", "x1", "x2", "x3"}));
@@ -231,7 +232,8 @@ TEST(EntrySort, StableInBothDirections)
     // Many equal values: still the file order.
     std::vector<TTestEntry> many;
     for (int i = 0; i < 500; ++i)
-        many.push_back({QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), etArticle,
+        many.push_back({QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')),
+                        etArticle,
                         {{QStringLiteral("journal"), i % 2 ? QStringLiteral("B") : QStringLiteral("A")}}});
     const auto big = MakeBib(many);
     const QStringList keys = Sorted(*big, {QStringLiteral("Journal"), 50, skText});

@@ -48,13 +48,15 @@ TEST(SaveQuestion, CancelOrEscKeepsEverythingForEveryCommand)
         form.Changed = true;
         // Esc and the window frame answer Cancel; so does an empty script.
         c.run(fx, other);
-        EXPECT_EQ(fx.Prompter->Texts(TP::pkAskCancel), QStringList{QStringLiteral("Save modified BibTex file?")})
+        EXPECT_EQ(fx.Prompter->Texts(TP::pkAskCancel),
+                  QStringList{QStringLiteral("Save modified BibTex file?")})
             << c.name;
         EXPECT_EQ(fx.Prompter->Calls().size(), 1u) << c.name; // no dialog after the question
         EXPECT_FALSE(form.IsShutDown()) << c.name;
         EXPECT_EQ(form.RepName, fx.Bib) << c.name;
         EXPECT_TRUE(form.Changed) << c.name;
-        EXPECT_EQ(form.BibRep->GetItemField(0, QStringLiteral("title")), QStringLiteral("Unsaved work")) << c.name;
+        EXPECT_EQ(form.BibRep->GetItemField(0, QStringLiteral("title")), QStringLiteral("Unsaved work"))
+            << c.name;
         EXPECT_EQ(lorvex::test::readFileBytes(fx.Bib), before) << c.name;
         form.Changed = false; // let the fixture close the window
     }
@@ -114,7 +116,8 @@ TEST(FirstStart, EmptyHomeGoesStraightToTheLoadOrNewChoice)
     EXPECT_TRUE(PdfFolderReady(form.BibSettings.PdfRoot));
     EXPECT_TRUE(QFileInfo(userDir + QStringLiteral("pdf")).isDir());
     // The defaults are stored, so the next start reads them back.
-    EXPECT_EQ(fx.Ini(QStringLiteral("Config"), QStringLiteral("Journals")), userDir + QStringLiteral("journals.csv"));
+    EXPECT_EQ(fx.Ini(QStringLiteral("Config"), QStringLiteral("Journals")),
+              userDir + QStringLiteral("journals.csv"));
 }
 
 TEST(FirstStart, SettingsThatPointNowhereAreStillReported)
@@ -140,7 +143,8 @@ TEST(StartUp, MissingFileOrFolderLeadsToTheLoadOrNewChoice)
         QString arg;
         QString error;
     } cases[] = {
-        {fx.Path(QStringLiteral("gone.bib")), QStringLiteral("File not found: ") + fx.Path(QStringLiteral("gone.bib"))},
+        {fx.Path(QStringLiteral("gone.bib")),
+         QStringLiteral("File not found: ") + fx.Path(QStringLiteral("gone.bib"))},
         {folder, folder + QStringLiteral(" is a folder, not a BibTex file.")},
     };
     for (const auto &c : cases) {
@@ -198,8 +202,8 @@ TEST(WindowComfort, TitleStatusShortcutsAndUnbuiltControls)
     del->trigger();
     EXPECT_EQ(fx.Prompter->Texts(TP::pkAsk), QStringList{QStringLiteral("Delete selected entry?")});
 
-    for (QToolButton *b : {form.btnImport, form.btnExportEntries, form.btnSearchEntry, form.btnNew, form.btnEdit,
-                           form.btnNewFromPdf, form.btnNextSelected})
+    for (QToolButton *b : {form.btnImport, form.btnExportEntries, form.btnSearchEntry, form.btnNew,
+                           form.btnEdit, form.btnNewFromPdf, form.btnNextSelected})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     for (QToolButton *b : {form.bbLoad, form.bbSave, form.btnDelete, form.btnExit})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();

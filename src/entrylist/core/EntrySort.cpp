@@ -39,7 +39,8 @@ TSortRule SortRuleOf(const TListColumn &column)
 int SortNumber(const QString &text)
 {
     // A bare value is stored with a leading "#": 1986 and #1986 are the same number.
-    const QStringView value = text.startsWith(QLatin1Char('#')) ? QStringView(text).mid(1) : QStringView(text);
+    const QStringView value =
+        text.startsWith(QLatin1Char('#')) ? QStringView(text).mid(1) : QStringView(text);
     bool ok = false;
     const int n = value.trimmed().toInt(&ok, 10);
     return ok ? n : 0;
