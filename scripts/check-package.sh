@@ -46,5 +46,5 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.lorvex.Lorvex.metai
 
 title=$(timeout 90 scripts/show-window.sh "$root/usr/bin/lorvex" docs/manual/sample.bib --lang de)
 echo "window: $title"
-[ "$title" = "BibTex-Editor - Lorvex Version $version" ] || fail "window title '$title' is not the German one"
+[ "$title" = "sample.bib - BibTex-Editor - Lorvex Version $version" ] || fail "window title '$title' is not the German one"
 echo "check-package: all good"

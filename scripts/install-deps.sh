@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gettext poppler-utils
+  qt6-translations-l10n
   xvfb xauth imagemagick x11-utils xdotool
   desktop-file-utils appstream dpkg-dev file
   fonts-dejavu-core

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace lorvex;
@@ -62,7 +63,10 @@ TEntryList::TEntryList(TBibSession &Session, TEntryListHost &Host, QWidget *pare
     ColumnDialog->ShowError = [this](const QString &text) { FHost.ShowError(text); };
 
     // A load or new file goes back to the file order; the rows follow the session.
-    connect(&FSession, &TBibSession::loaded, this, [this] { SortEntries(0); });
+    connect(&FSession, &TBibSession::loaded, this, [this] {
+        FDescending = false;
+        SortEntries(0);
+    });
     connect(&FSession, &TBibSession::reset, this, &TEntryList::SessionReset);
     connect(&FSession, &TBibSession::entryAboutToBeRemoved, this, &TEntryList::EntryAboutToBeRemoved);
     connect(&FSession, &TBibSession::entryRemoved, this, &TEntryList::EntryRemoved);
@@ -144,7 +148,7 @@ void TEntryList::ApplyColumnWidths()
 {
     QHeaderView *header = lvEntries->horizontalHeader();
     FApplyingWidths = true;
-    header->resizeSection(0, NrColumnWidth);
+    header->resizeSection(0, NrWidth());
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     for (int i = 0; i < FColumns.size(); ++i) {
         header->setSectionResizeMode(i + 1, QHeaderView::Interactive);
@@ -155,9 +159,23 @@ void TEntryList::ApplyColumnWidths()
 
 void TEntryList::ColumnResized(int logical, int, int newSize)
 {
-    // A column the user drags wider or narrower keeps that width in the stored settings.
-    if (!FApplyingWidths && logical >= 1 && logical <= FColumns.size())
+    // A column the user drags wider or narrower keeps that width in the stored settings. The
+    // last column stretches to the window: its width follows the window, not the user.
+    if (!FApplyingWidths && logical >= 1 && logical < FColumns.size())
         FColumns[logical - 1].Width = newSize;
+}
+
+int TEntryList::NrWidth() const
+{
+    // The mark box, six digits (100,000 entries) and the margin right of the number.
+    const int digits = lvEntries->fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+    return std::max(NrColumnWidth, 18 + digits + 9);
+}
+
+void TEntryList::ShowSortIndicator()
+{
+    QHeaderView *header = lvEntries->horizontalHeader();
+    header->setSortIndicator(ActualColumn, FDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TEntryList::lvEntriesColumnDragged(int, int oldVisual, int newVisual)
@@ -251,12 +269,19 @@ void TEntryList::RepaintVisibleRows()
 
 void TEntryList::SortEntries(int column)
 {
+    // Another column starts ascending; the same column keeps its direction (a delete or a new
+    // entry sorts again without turning the list round).
+    if (column != ActualColumn)
+        FDescending = false;
     ActualColumn = column;
     const int n = BibRep() ? BibRep()->ItemCount() : 0;
     EntryIndex.resize(size_t(n));
     std::iota(EntryIndex.begin(), EntryIndex.end(), 0);
     if (n > 0 && column >= 1 && column <= FColumns.size())
-        SortEntryIndex(*BibRep(), EntryIndex, FColumns.at(column - 1));
+        SortEntryIndex(*BibRep(), EntryIndex, FColumns.at(column - 1), FDescending);
+    else if (FDescending)
+        std::reverse(EntryIndex.begin(), EntryIndex.end());
+    ShowSortIndicator();
     RepaintVisibleRows();
 }
 
@@ -394,9 +419,14 @@ void TEntryList::OpenContextMenu(QPoint viewportPos)
 void TEntryList::lvEntriesColumnClick(int column)
 {
     const int keep = ActBibItem() ? ActBibItem()->Index : -1;
+    // A second click on the same header turns the order round.
+    const bool descending = column == ActualColumn && !FDescending;
+    ActualColumn = column;
+    FDescending = descending;
     SortEntries(column);
     GotoEntry(keep);
-    const bool enable = column == 0;
+    // Moving entries needs the rows in file order, where a row is its entry's position.
+    const bool enable = column == 0 && !FDescending;
     if (enable != FMoveButtonsEnabled) {
         FMoveButtonsEnabled = enable;
         emit moveButtonsEnabledChanged(enable);
@@ -408,7 +438,7 @@ void TEntryList::MoveEntry(int delta)
     // The buttons work only while the rows show the file order, where a row is its entry's position.
     const int r = SelectedRow();
     const int other = r + delta;
-    if (!BibRep() || ActualColumn != 0 || r < 0 || other < 0 || other >= Model->rowCount())
+    if (!BibRep() || ActualColumn != 0 || FDescending || r < 0 || other < 0 || other >= Model->rowCount())
         return;
     const int a = Model->EntryIndexAt(r);
     const int b = Model->EntryIndexAt(other);

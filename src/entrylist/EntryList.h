@@ -77,6 +77,8 @@ public:
     // --- state
     TIndexArray EntryIndex;
     int ActualColumn = 0;
+    // The rows run from the largest to the smallest (a second click on the same header).
+    bool SortDescending() const { return FDescending; }
     int LastCheckedItem = -1;
     // The active entry (the session's).
     TBibItem *ActBibItem() const;
@@ -137,6 +139,9 @@ private:
     void lvEntriesColumnDragged(int logical, int oldVisual, int newVisual);
     void ColumnResized(int logical, int oldSize, int newSize);
     void ApplyColumnWidths();
+    // Width of "Nr.": the mark box and six digits in the list's font.
+    int NrWidth() const;
+    void ShowSortIndicator();
     void ApplyColumns();
     void MoveEntry(int delta);
     void AfterMarking();
@@ -148,5 +153,6 @@ private:
     TListColumns FColumns;
     int FRemovedRow = -1; // row of the entry being deleted
     bool FMoveButtonsEnabled = true;
+    bool FDescending = false;
     bool FApplyingWidths = false;
 };

@@ -2,6 +2,9 @@
 
 #include "bibdata/BibData.h"
 #include "bibdata/TextCompare.h"
+#include "entrylist/core/DisplayText.h"
+
+#include <QCoreApplication>
 
 using namespace lorvex;
 
@@ -69,9 +72,39 @@ QString TEntryListModel::CellText(int row, int column) const
         return item->Key();
     if (SameText(caption, entrylist::EntryTypeCaption()))
         return EntryTypeDisplayName(item->EntryType);
-    if (SameText(caption, QStringLiteral("author")))
-        return item->ShortAuthor();
-    return item->GetField(caption);
+    if (SameText(caption, QStringLiteral("author"))) {
+        // The short author form (first author, "et al." for more) of what the field means.
+        const QString value = entrylist::DisplayValue(*FBib, item->GetField(caption));
+        const qsizetype pos = value.indexOf(QStringLiteral(" and "));
+        return pos < 0 ? value : value.left(pos) + QStringLiteral(" et al.");
+    }
+    const QString stored = item->GetField(caption);
+    // Link, PDF and DOI cells keep the stored text: a click opens exactly that.
+    if (entrylist::CellIconKind(caption, QStringLiteral("x")) != ikNone)
+        return stored;
+    return entrylist::DisplayValue(*FBib, stored);
+}
+
+namespace {
+// Captions of the usual columns, in the user's language; other captions show as written.
+const char *const CaptionTexts[] = {
+    QT_TRANSLATE_NOOP("TEntryListModel", "Key"),       QT_TRANSLATE_NOOP("TEntryListModel", "Entrytype"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Author"),    QT_TRANSLATE_NOOP("TEntryListModel", "Title"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Year"),      QT_TRANSLATE_NOOP("TEntryListModel", "Journal"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Volume"),    QT_TRANSLATE_NOOP("TEntryListModel", "Pages"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Editor"),    QT_TRANSLATE_NOOP("TEntryListModel", "Booktitle"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Publisher"), QT_TRANSLATE_NOOP("TEntryListModel", "Keywords"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Number"),    QT_TRANSLATE_NOOP("TEntryListModel", "Month"),
+    QT_TRANSLATE_NOOP("TEntryListModel", "Note"),      QT_TRANSLATE_NOOP("TEntryListModel", "Owner"),
+};
+} // namespace
+
+QString TEntryListModel::CaptionText(const QString &caption)
+{
+    for (const char *text : CaptionTexts)
+        if (SameText(caption, QLatin1String(text)))
+            return QCoreApplication::translate("TEntryListModel", text);
+    return caption;
 }
 
 int TEntryListModel::rowCount(const QModelIndex &parent) const
@@ -118,6 +151,6 @@ QVariant TEntryListModel::headerData(int section, Qt::Orientation orientation, i
     if (section == 0)
         return tr("Nr.");
     if (section > 0 && section <= FColumns->size())
-        return FColumns->at(section - 1).Caption;
+        return CaptionText(FColumns->at(section - 1).Caption);
     return QVariant();
 }

@@ -38,8 +38,11 @@ public:
     // The entry a row shows; nullptr for a row without one.
     TBibItem *EntryAt(int row) const;
     int EntryIndexAt(int row) const;
-    // The text of a cell (column 0: the 1-based entry number).
+    // The text of a cell (column 0: the 1-based entry number): what the value means, not its
+    // stored form (DisplayValue); link, PDF and DOI cells keep the stored text for their click.
     QString CellText(int row, int column) const;
+    // A column caption as the header shows it: the usual field names translated.
+    static QString CaptionText(const QString &caption);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -187,6 +187,18 @@ TTreeNode *TEntryTree::FindChildNode(const TTreeNode *Node, const QString &Text)
     return Node ? Node->FindChild(Text) : nullptr;
 }
 
+TTreeNode *TEntryTree::FindLevelNode(const TTreeNode *Node, const QString &Text, const TBibItem *Item) const
+{
+    // An untitled entry's leaf carries its number, not the placeholder of its path: it is the
+    // child that refers to the entry.
+    if (Node && Item && Text == UntitledText()) {
+        for (const auto &child : Node->Children)
+            if (child->Item == Item)
+                return child.get();
+    }
+    return FindChildNode(Node, Text);
+}
+
 TTreeNode *TEntryTree::AddRootNode(const QString &Text, int Image)
 {
     return FModel->AddNode(FModel->Root(), Text, Image);
@@ -258,7 +270,7 @@ void TEntryTree::SelectEntryInTree()
     for (size_t i = 1; node && i < ActTreeLevels.Levels.size(); ++i) {
         const QString &text = ActTreeLevels.Levels[i].Desc;
         if (!text.isEmpty())
-            node = FindChildNode(node, text);
+            node = FindLevelNode(node, text, active);
     }
     if (node)
         SelectNode(node);
@@ -277,7 +289,7 @@ void TEntryTree::MoveEntryNode()
         const TTreeLevels &old = ActTreeLevels;
         TTreeNode *leaf = FindRootNode(old.Levels[0].Desc);
         for (int i = 1; leaf && i < old.LevelCount; ++i)
-            leaf = FindChildNode(leaf, old.Levels[size_t(i)].Desc);
+            leaf = FindLevelNode(leaf, old.Levels[size_t(i)].Desc, active);
         if (leaf && leaf->Parent != &FModel->Root()) {
             if (!leaf->Children.empty()) {
                 // Other entries' leaves hang below it: keep them, drop only the reference.
@@ -295,8 +307,15 @@ void TEntryTree::MoveEntryNode()
                 }
             }
         }
-        // The new path: unlike the build, empty levels are not skipped.
-        TTreeNode *node = FindOrAddPath(levels, levels.LevelCount, false);
+        // The new path: unlike the build, empty levels are not skipped. An entry that lost its
+        // title gets a numbered leaf of its own, as the build gives it.
+        const bool untitled = levels.Prov && active->EntryType != etArticle && levels.LevelCount > 1;
+        TTreeNode *node = FindOrAddPath(levels, untitled ? levels.LevelCount - 1 : levels.LevelCount, false);
+        if (node && untitled) {
+            const TTreeDesc &last = levels.Levels[size_t(levels.LevelCount - 1)];
+            node = FModel->AddNode(*node, NumberedPlaceholder(last.Desc, HighestChildNumber(*node) + 1),
+                                   last.ImageIndex);
+        }
         if (node) {
             FModel->SortChildren(*node->Parent);
             node->Item = active;

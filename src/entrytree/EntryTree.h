@@ -97,6 +97,9 @@ public:
 
     TTreeNode *FindRootNode(const QString &Text) const;
     TTreeNode *FindChildNode(const TTreeNode *Node, const QString &Text) const;
+    // FindChildNode for one level of an entry's path; the untitled placeholder finds the
+    // entry's own numbered leaf.
+    TTreeNode *FindLevelNode(const TTreeNode *Node, const QString &Text, const TBibItem *Item) const;
     TTreeNode *AddRootNode(const QString &Text, int Image);
     TTreeNode *AddChildNode(TTreeNode *Parent, const QString &Text, int Image);
     TTreeNode *SelectedNode() const;

@@ -51,13 +51,14 @@ TBibSettingsDialog::TBibSettingsDialog(TPrompter *Prompter, const QString &ProgP
         }
         ++line;
     };
-    row(edJournalFile, true, &btnJournalFile);
-    row(edPdfRoot, true, &btnPdfRoot);
-    row(edPdfDownload, true, &btnPdfDownload);
+    // Every path can be typed or pasted as well as chosen with "...".
+    row(edJournalFile, false, &btnJournalFile);
+    row(edPdfRoot, false, &btnPdfRoot);
+    row(edPdfDownload, false, &btnPdfDownload);
     btnSamePath = new QPushButton(this);
     grid->addWidget(btnSamePath, line++, 0, Qt::AlignLeft);
     row(edPdfLocal, false, &btnPdfLocal);
-    row(edPdfToText, true, &btnPdfToText);
+    row(edPdfToText, false, &btnPdfToText);
     row(edOwner, false, nullptr);
 
     grid->addLayout(MakeOkCancelRow(btnOK, btnCancel), line, 0, 1, 2);
@@ -75,7 +76,7 @@ void TBibSettingsDialog::Retranslate()
 {
     setWindowTitle(tr("Global settings"));
     FLabels[0]->setText(tr("File with list of journals:"));
-    FLabels[1]->setText(tr("PDF repository (read only):"));
+    FLabels[1]->setText(tr("PDF repository:"));
     FLabels[2]->setText(tr("PDF download folder"));
     FLabels[3]->setText(tr("PDF local folder:"));
     FLabels[4]->setText(tr("PdfToText Program:"));

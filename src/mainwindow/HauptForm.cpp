@@ -73,6 +73,8 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateConvertCommands();
     CreateSelections();
     CreateEntryView();
+    CreateComfort();
+    DisableUnbuiltFeatures();
     RetranslateFrame();
     RetranslateState();
 }
@@ -127,6 +129,7 @@ void THauptForm::InitState(THauptFormParams &Params)
         SaveRepName = FileList.IsEmpty();
     }
     CopyShippedFiles();
+    ApplyFirstStartDefaults();
 
     BibRep = std::make_unique<TBibData>(QStringLiteral("% This file was last modified with ") + ProgVersName,
                                         true);
@@ -252,17 +255,24 @@ bool THauptForm::FormShow()
 bool THauptForm::StartBibliography()
 {
     if (!RepName.isEmpty()) {
-        if (QFileInfo(RepName).isFile()) {
+        const QFileInfo info(RepName);
+        if (info.isFile()) {
             LoadBibFile(RepName);
             FileList.Add(RepName);
             RebuildRecentMenus();
             return true;
         }
-        Prompter().ShowError(tr("File not found: %1").arg(RepName));
-        return OpenDialogAndLoad();
+        if (info.isDir())
+            Prompter().ShowError(tr("%1 is a folder, not a BibTex file.").arg(RepName));
+        else
+            Prompter().ShowError(tr("File not found: %1").arg(RepName));
+        // The open dialog starts next to the missing file; cancelling it leads to the
+        // Load/New choice below instead of ending the program.
+        if (OpenDialogAndLoad())
+            return true;
     }
-    const int choice = Prompter().Select(windowTitle(), tr("Load existing BibTex file or create new?"),
-                                         {tr("Load"), tr("New")});
+    const int choice =
+        Prompter().Select(Caption(), tr("Load existing BibTex file or create new?"), {tr("Load"), tr("New")});
     if (choice == 0)
         return OpenDialogAndLoad();
     if (choice != 1)
@@ -372,7 +382,7 @@ void THauptForm::itmHelpDocClick()
 
 void THauptForm::btnInfoClick()
 {
-    Prompter().ShowInfo(windowTitle() + QStringLiteral(" - ") + ProgVersDate + QStringLiteral("\r\n") +
+    Prompter().ShowInfo(Caption() + QStringLiteral(" - ") + ProgVersDate + QStringLiteral("\r\n") +
                         tr("Lorvex, an editor for BibTeX bibliographies, made by the Lorvex developers.\r\n"
                            "Problems and wishes: please report them in the project's issue tracker."));
 }
@@ -448,8 +458,9 @@ void THauptForm::changeEvent(QEvent *event)
 
 void THauptForm::RetranslateState()
 {
-    setWindowTitle(tr("BibTex Editor - Lorvex Version %1").arg(ShortVersion()));
+    FCaption = tr("BibTex Editor - Lorvex Version %1").arg(ShortVersion());
     ShowFileName();
+    RetranslateComfort();
     if (FLanguageGroup) {
         for (QAction *a : FLanguageGroup->actions())
             if (a->data().toString().isEmpty())

@@ -20,6 +20,8 @@
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QProgressBar;
+class QTimer;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -324,6 +326,35 @@ public:
     void FormKeyDown(int Key);
     // The discard command of the "Edit entry" page: the entry back as it was when shown.
     void btnCancelEditEntryClick();
+    // ---- first use and everyday comfort (HauptFormComfort.cpp): caption and title, status
+    // bar, busy state, standard shortcuts, first-start defaults, unbuilt features disabled.
+    // The program's caption ("BibTex Editor - Lorvex Version ..."); message windows are titled
+    // with it. The window title adds the file name and the modified marker.
+    QString Caption() const { return FCaption; }
+    QLabel *laEntryCount = nullptr;  // status bar: number of entries
+    QLabel *laMarkedCount = nullptr; // status bar: number of marked entries
+    QLabel *laActivity = nullptr;    // status bar: what the program is doing
+    QProgressBar *pbActivity = nullptr;
+    // Title, modified marker and the counts of the status bar from the current state.
+    void UpdateStatus();
+    // While it lives: busy cursor, a running progress bar and the text in the status bar.
+    class TBusyScope
+    {
+    public:
+        TBusyScope(THauptForm &Form, const QString &Text);
+        ~TBusyScope();
+        TBusyScope(const TBusyScope &) = delete;
+        TBusyScope &operator=(const TBusyScope &) = delete;
+
+    private:
+        THauptForm &F;
+    };
+    // The controls of features not built yet, disabled so that no button does nothing. Each
+    // feature removes its line when it is wired.
+    void DisableUnbuiltFeatures();
+    // A first start finds usable settings: the copied journal list and PDF folders below the
+    // user folder stand in for settings that were never made.
+    void ApplyFirstStartDefaults();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -362,6 +393,10 @@ private:
     void FillMetaPickers();
     void ReadDialogSettings();
 
+    void CreateComfort();
+    void RetranslateComfort();
+    void SetActivity(const QString &Text);
+
     void CreateFrame();
     void CreateEntryList();
     void CreateTree();
@@ -390,6 +425,9 @@ private:
     void CreateSelections();
     void PageChanged();
 
+    QString FCaption;
+    QTimer *FStatusTimer = nullptr;
+    int FBusyDepth = 0;
     int FTreeWidth = 250;
     std::unique_ptr<TPrompter> FPrompter;
     QActionGroup *FLanguageGroup = nullptr;

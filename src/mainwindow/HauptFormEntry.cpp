@@ -6,8 +6,8 @@
 
 #include "entrylist/EntryList.h"
 #include "entrypages/EntryViewPage.h"
-#include "entrypages/SelectionsPage.h"
 #include "entrypages/InputBibTexKey.h"
+#include "entrypages/SelectionsPage.h"
 #include "entrypages/core/EntryView.h"
 #include "entrypages/core/KeyProposal.h"
 #include "entrytree/EntryTree.h"
@@ -273,6 +273,7 @@ void THauptForm::ShowPage(int Page)
     const bool steps = browse && SearchStepsPossible();
     btnPreviousEntry->setEnabled(steps);
     btnNextEntry->setEnabled(steps);
+    DisableUnbuiltFeatures();
 }
 
 void THauptForm::FormKeyDown(int Key)

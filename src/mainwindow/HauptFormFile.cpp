@@ -28,11 +28,15 @@ void THauptForm::ShowFileName()
         laBibFile->setText(ShortenPath(RepName));
         laBibFile->setToolTip(RepName);
     }
+    UpdateStatus();
 }
 
 QString THauptForm::StartFolder() const
 {
-    return RepName.isEmpty() ? BibSettings.UserDir : QFileInfo(RepName).absolutePath();
+    if (RepName.isEmpty())
+        return BibSettings.UserDir;
+    const QFileInfo info(RepName);
+    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
 }
 
 QString THauptForm::BibFilter() const
@@ -42,7 +46,8 @@ QString THauptForm::BibFilter() const
 
 void THauptForm::LoadBibFile(const QString &FileName)
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A large file takes a while: the user sees what is going on rather than a dead window.
+    const TBusyScope busy(*this, tr("Loading %1 ...").arg(QFileInfo(FileName).fileName()));
     // The file's columns and stored field names: the columns go to the list, the names to
     // the session. The session then reads the file; the list and the tree follow it.
     lorvex::entrylist::TColumnSettings settings;
@@ -77,7 +82,11 @@ bool THauptForm::CloseBibFile()
     CheckEntrySaved(QCursor::pos());
     if (!Changed)
         return true;
-    if (!Prompter().Ask(tr("Save modified BibTex file?"), windowTitle()))
+    // Cancel (also Esc and the window frame) keeps the bibliography open and unchanged.
+    const TPrompter::TAnswer answer = Prompter().AskYesNoCancel(tr("Save modified BibTex file?"), Caption());
+    if (answer == TPrompter::anCancel)
+        return false;
+    if (answer == TPrompter::anNo)
         return true;
     bbSaveClick();
     // A failed or cancelled save keeps the bibliography, so no change is lost.
@@ -139,8 +148,14 @@ void THauptForm::bbSaveClick()
         itmSaveAsClick();
         return;
     }
-    if (!Session->SaveToFile(BibRep->BibFilename()))
+    bool saved = false;
+    {
+        const TBusyScope busy(*this, tr("Saving %1 ...").arg(QFileInfo(RepName).fileName()));
+        saved = Session->SaveToFile(BibRep->BibFilename());
+    }
+    if (!saved)
         Prompter().ShowError(Session->LastError());
+    UpdateStatus();
 }
 
 void THauptForm::itmSaveAsClick()
@@ -151,7 +166,12 @@ void THauptForm::itmSaveAsClick()
         Prompter().SaveFileName(tr("Save to BibTex file"), BibFilter(), QStringLiteral("bib"), StartFolder());
     if (f.isEmpty())
         return;
-    if (!Session->SaveToFile(f)) {
+    bool saved = false;
+    {
+        const TBusyScope busy(*this, tr("Saving %1 ...").arg(QFileInfo(f).fileName()));
+        saved = Session->SaveToFile(f);
+    }
+    if (!saved) {
         Prompter().ShowError(Session->LastError());
         return;
     }

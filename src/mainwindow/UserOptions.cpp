@@ -10,6 +10,31 @@ namespace {
 const QString Config = QStringLiteral("Config");
 } // namespace
 
+QString ShippedJournalList()
+{
+    return QStringLiteral("journals.csv");
+}
+
+QString DefaultPdfRoot(const QString &UserDir)
+{
+    return UserDir + QStringLiteral("pdf/");
+}
+
+QString DefaultPdfDownload(const QString &UserDir)
+{
+    return UserDir + QStringLiteral("downloads/");
+}
+
+QString DefaultPdfLocal(const QString &UserDir)
+{
+    return UserDir + QStringLiteral("local/");
+}
+
+bool PdfFolderReady(const QString &Dir)
+{
+    return !Dir.isEmpty() && QDir().mkpath(Dir);
+}
+
 QString DefaultPdfToText()
 {
     return QStringLiteral("pdftotext");
@@ -19,10 +44,27 @@ void TUserOptions::ReadFromIni(const TIniFile &Ini)
 {
     JournalFile = Ini.ReadString(Config, QStringLiteral("Journals"), QString());
     PdfRoot = Ini.ReadString(Config, QStringLiteral("PdfRoot"), QString());
-    PdfDownload = Ini.ReadString(Config, QStringLiteral("PdfDownload"), UserDir);
-    PdfLocal = Ini.ReadString(Config, QStringLiteral("PdfLocal"), UserDir);
+    PdfDownload = Ini.ReadString(Config, QStringLiteral("PdfDownload"), QString());
+    PdfLocal = Ini.ReadString(Config, QStringLiteral("PdfLocal"), QString());
     PdfToText = Ini.ReadString(Config, QStringLiteral("PdfToText"), DefaultPdfToText());
     Owner = Ini.ReadString(Config, QStringLiteral("Owner"), QString());
+}
+
+void TUserOptions::FillDefaults()
+{
+    if (UserDir.isEmpty())
+        return;
+    if (JournalFile.trimmed().isEmpty()) {
+        const QString copied = UserDir + ShippedJournalList();
+        if (QFileInfo(copied).isFile())
+            JournalFile = copied;
+    }
+    if (PdfRoot.trimmed().isEmpty())
+        PdfRoot = DefaultPdfRoot(UserDir);
+    if (PdfDownload.trimmed().isEmpty())
+        PdfDownload = DefaultPdfDownload(UserDir);
+    if (PdfLocal.trimmed().isEmpty())
+        PdfLocal = DefaultPdfLocal(UserDir);
 }
 
 void TUserOptions::WriteToIni(TIniFile &Ini) const

@@ -9,18 +9,32 @@ struct TUserOptions
 {
     QString UserDir;     // the user's data folder; not stored
     QString JournalFile; // "Journals"
-    QString PdfRoot;     // "PdfRoot"
-    QString PdfDownload; // "PdfDownload", default UserDir
-    QString PdfLocal;    // "PdfLocal", default UserDir
+    QString PdfRoot;     // "PdfRoot", default UserDir + "pdf/"
+    QString PdfDownload; // "PdfDownload", default UserDir + "downloads/"
+    QString PdfLocal;    // "PdfLocal", default UserDir + "local/"
     QString PdfToText;   // "PdfToText", default DefaultPdfToText
     QString Owner;       // "Owner"
 
-    // Reads the stored keys; UserDir must be set first (it is the default of two folders).
+    // Reads the stored keys; UserDir must be set first (the folders default to folders below it).
     void ReadFromIni(const TIniFile &Ini);
+    // Settings that were never made (empty) get their defaults: the journal list copied into
+    // UserDir (when it is there) and the three PDF folders below UserDir. The folders are not
+    // created here: PdfFolderReady does that when a folder is first written to.
+    void FillDefaults();
     void WriteToIni(TIniFile &Ini) const;
 
     bool operator==(const TUserOptions &) const = default;
 };
+
+// The name of the shipped journal list, copied into the user folder at start.
+QString ShippedJournalList();
+// The default PDF folders below the user folder.
+QString DefaultPdfRoot(const QString &UserDir);
+QString DefaultPdfDownload(const QString &UserDir);
+QString DefaultPdfLocal(const QString &UserDir);
+// Makes sure a PDF folder exists before something is written into it (the default folders are
+// made only when first needed). False when it could not be created.
+bool PdfFolderReady(const QString &Dir);
 
 // The converter's default name: found in the program folder or on the PATH.
 QString DefaultPdfToText();

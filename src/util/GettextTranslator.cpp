@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 
 #include <cstring>
@@ -100,6 +101,28 @@ namespace lorvex {
 namespace {
 TGettextTranslator *g_translator = nullptr;
 QString g_code;
+QTranslator *g_qtTranslator = nullptr;
+
+// Qt's own texts (Yes, No, Cancel, the file dialog) in the same language: the "qtbase"
+// catalogue of Qt's translations folder (Debian's qt6-translations-l10n). Without it Qt speaks
+// English, as before.
+void InstallQtCatalogue(const QString &Code)
+{
+    if (g_qtTranslator) {
+        QCoreApplication::removeTranslator(g_qtTranslator);
+        delete g_qtTranslator;
+        g_qtTranslator = nullptr;
+    }
+    if (Code.isEmpty() || Code == QLatin1String("en"))
+        return;
+    auto *next = new QTranslator(QCoreApplication::instance());
+    if (next->load(QStringLiteral("qtbase_") + Code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        g_qtTranslator = next;
+        QCoreApplication::installTranslator(g_qtTranslator);
+    } else {
+        delete next;
+    }
+}
 } // namespace
 
 QString CatalogueFile(const QString &ProgramDir, const QString &Code)
@@ -126,6 +149,7 @@ bool InstallLanguage(const QString &ProgramDir, const QString &Code)
         QCoreApplication::installTranslator(g_translator);
     }
     g_code = ok ? Code : QString();
+    InstallQtCatalogue(g_code);
     return ok;
 }
 

@@ -19,10 +19,13 @@ QString DisplayText(const QString &text)
 
 // Message windows stay on top and appear centred on the screen.
 int ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def)
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def,
+            QMessageBox::StandardButton escape = QMessageBox::NoButton)
 {
     QMessageBox box(icon, title, DisplayText(text), buttons, parent);
     box.setDefaultButton(def);
+    if (escape != QMessageBox::NoButton)
+        box.setEscapeButton(escape);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -62,6 +65,19 @@ bool TQtPrompter::Ask(const QString &Text, const QString &Title)
 {
     return ShowBox(FParent, QMessageBox::Question, Title.isEmpty() ? QObject::tr("Confirm") : Title, Text,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+TPrompter::TAnswer TQtPrompter::AskYesNoCancel(const QString &Text, const QString &Title)
+{
+    // Esc and the window's close button both give the escape button: Cancel.
+    const int r = ShowBox(FParent, QMessageBox::Question, Title.isEmpty() ? QObject::tr("Confirm") : Title,
+                          Text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                          QMessageBox::Cancel);
+    if (r == QMessageBox::Yes)
+        return anYes;
+    if (r == QMessageBox::No)
+        return anNo;
+    return anCancel;
 }
 
 int TQtPrompter::Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons)

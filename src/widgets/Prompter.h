@@ -23,6 +23,15 @@ public:
     virtual void ShowInfo(const QString &Text, const QString &Title = QString()) = 0;
     // A question with Yes and No, Yes preset. True for Yes.
     virtual bool Ask(const QString &Text, const QString &Title = QString()) = 0;
+    // A question with Yes, No and Cancel, Yes preset; Esc and closing the window answer
+    // Cancel, so a question about unsaved work never throws it away by accident.
+    enum TAnswer
+    {
+        anYes,
+        anNo,
+        anCancel
+    };
+    virtual TAnswer AskYesNoCancel(const QString &Text, const QString &Title = QString()) = 0;
     // The choice window: one button per text, then "Cancel". The number of the button
     // pressed (0 based), or -1 for Cancel or when the window was closed otherwise.
     virtual int Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons) = 0;
@@ -50,6 +59,7 @@ public:
     void ShowError(const QString &Text, const QString &Title = QString()) override;
     void ShowInfo(const QString &Text, const QString &Title = QString()) override;
     bool Ask(const QString &Text, const QString &Title = QString()) override;
+    TAnswer AskYesNoCancel(const QString &Text, const QString &Title = QString()) override;
     int Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons) override;
     QString OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir) override;
     QString SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,

@@ -179,18 +179,42 @@ TEST_F(EntryListTest, HeaderClickSortsAndSetsMoveButtons)
     EXPECT_EQ(list->SelectedRow(), 3);
     EXPECT_EQ(ActiveKey(), "k1");
 
-    list->lvEntriesColumnClick(year); // same header: same order, ascending only
-    EXPECT_EQ(RowKeys(), (QStringList{"k4", "k3", "k2", "k1", "k0"}));
+    QHeaderView *header = list->lvEntries->horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), year);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 
-    list->lvEntriesColumnClick(0);
+    list->lvEntriesColumnClick(year); // same header again: the order turns round
     EXPECT_EQ(RowKeys(), (QStringList{"k0", "k1", "k2", "k3", "k4"}));
+    EXPECT_TRUE(list->SortDescending());
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(ActiveKey(), "k1");
+    EXPECT_EQ(list->SelectedRow(), 1);
+
+    list->lvEntriesColumnClick(0); // another header starts ascending
+    EXPECT_EQ(RowKeys(), (QStringList{"k0", "k1", "k2", "k3", "k4"}));
+    EXPECT_FALSE(list->SortDescending());
     EXPECT_TRUE(list->MoveButtonsEnabled());
     EXPECT_EQ(signalled, (std::vector<bool>{false, true}));
 
+    // File order turned round: the rows are no longer the entries' positions, so no moving.
+    list->lvEntriesColumnClick(0);
+    EXPECT_EQ(RowKeys(), (QStringList{"k4", "k3", "k2", "k1", "k0"}));
+    EXPECT_FALSE(list->MoveButtonsEnabled());
+    list->GotoEntry(1);
+    list->btUpClick();
+    EXPECT_EQ(bib->GetKey(1), "k1");
+    list->lvEntriesColumnClick(0);
+    EXPECT_TRUE(list->MoveButtonsEnabled());
+    signalled.clear();
+
     // A load goes back to file order but leaves the buttons as they were.
+    list->lvEntriesColumnClick(year);
     list->lvEntriesColumnClick(year);
     Load(3);
     EXPECT_EQ(list->ActualColumn, 0);
+    EXPECT_FALSE(list->SortDescending());
+    EXPECT_EQ(RowKeys(), (QStringList{"k0", "k1", "k2"}));
     EXPECT_FALSE(list->MoveButtonsEnabled());
 }
 
@@ -444,7 +468,10 @@ TEST_F(EntryListTest, ColumnSettingsThroughTheList)
     EXPECT_EQ(list->Columns(), DefaultColumns());
     EXPECT_EQ(list->ReadColumnSettings(ini, "/y/refs.bib"), QStringList{"Author"});
     EXPECT_EQ(list->Columns(), (TListColumns{{"Title", 200, 0}, {"Volume", 40, 1}}));
-    EXPECT_EQ(list->lvEntries->horizontalHeader()->sectionSize(0), 60);
+    // "Nr." is at least its designed 60 pixels and holds the mark box and six digits.
+    const int nr = list->lvEntries->horizontalHeader()->sectionSize(0);
+    EXPECT_GE(nr, 60);
+    EXPECT_GE(nr, 18 + list->lvEntries->fontMetrics().horizontalAdvance(QStringLiteral("100000")) + 9);
     EXPECT_EQ(list->lvEntries->horizontalHeader()->sectionSize(1), 200);
 }
 
@@ -497,4 +524,37 @@ TEST_F(EntryListTest, ColumnCommandsReplaceTheColumns)
     list->ColumnDialog->RunModal = [] { return int(QDialog::Accepted); };
     list->itmInheritColumns->trigger();
     EXPECT_EQ(list->Columns(), (TListColumns{{"Year", 50, 0}}));
+}
+
+TEST_F(EntryListTest, CellsShowValuesNotStorageForms)
+{
+    Load(0, {{"k0",
+              etArticle,
+              {{"year", "#1986"},
+               {"author", "{\\'{E}}douard Lucas"},
+               {"title", "{\\\"U}ber {DNA}"},
+               {"url", "#http://x.org/~me"}}}});
+    list->SetColumns(
+        {{"Year", 50, skNumber}, {"Author", 100, skText}, {"Title", 100, skText}, {"url", 20, skText}});
+    EXPECT_EQ(list->Model->CellText(0, 1), "1986");
+    EXPECT_EQ(list->Model->CellText(0, 2), QString(QChar(0xC9)) + QStringLiteral("douard Lucas"));
+    EXPECT_EQ(list->Model->CellText(0, 3), QString(QChar(0xDC)) + QStringLiteral("ber DNA"));
+    // A link cell keeps the stored text for its click; the stored values are unchanged.
+    EXPECT_EQ(list->Model->CellText(0, 4), "#http://x.org/~me");
+    EXPECT_EQ(bib->ReadItem(0)->GetField("year"), "#1986");
+    EXPECT_EQ(bib->ReadItem(0)->GetField("title"), "{\\\"U}ber {DNA}");
+}
+
+TEST_F(EntryListTest, LastColumnStretchesAndCaptionsAreTranslatable)
+{
+    Load(2);
+    QHeaderView *header = list->lvEntries->horizontalHeader();
+    EXPECT_TRUE(header->stretchLastSection());
+    const int stored = list->Columns().constLast().Width;
+    window.resize(2400, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->length(), list->lvEntries->viewport()->width()); // no grey gap
+    EXPECT_EQ(list->Columns().constLast().Width, stored);              // the window's width is not stored
+    EXPECT_EQ(TEntryListModel::CaptionText("author"), "Author");
+    EXPECT_EQ(TEntryListModel::CaptionText("MyField"), "MyField");
 }

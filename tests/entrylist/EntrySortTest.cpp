@@ -1,6 +1,7 @@
 #include "EntryListTestUtil.h"
 
 #include "bibdata/TextCompare.h"
+#include "entrylist/core/DisplayText.h"
 #include "entrylist/core/EntrySort.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +158,85 @@ TEST(EntrySortThread, ParallelKeysGiveTheOrderOfCompareText)
             ADD_FAILURE() << a.toStdString() << " before " << b.toStdString();
     }
     EXPECT_EQ(wrong, 0);
+}
+
+namespace {
+
+// A bibliography read from BibTeX text, as a file would give it.
+std::unique_ptr<TBibData> ReadBib(const char *text)
+{
+    auto bib = std::make_unique<TBibData>(QString(), true);
+    EXPECT_TRUE(bib->LoadFromBytes(QByteArray(text)));
+    return bib;
+}
+
+} // namespace
+
+TEST(EntryDisplay, ValuesAsTheyRead)
+{
+    const auto bib = ReadBib("@string{stoc = {Symposium on Theory of Computing}}\r\n"
+                             "@inproceedings{p1,\r\n  year = 1986,\r\n"
+                             "  booktitle = \"Proc. Fifteenth Annual \" # stoc,\r\n"
+                             "  author = {{\\'{E}}douard Lucas},\r\n  month = jan,\r\n"
+                             "  note = {##1 hit},\r\n}\r\n");
+    ASSERT_EQ(bib->ItemCount(), 1);
+    const TBibItem *item = bib->ReadItem(0);
+    const struct
+    {
+        const char *field;
+        QString shown;
+    } cases[] = {
+        {"year", QStringLiteral("1986")},
+        {"booktitle", QStringLiteral("Proc. Fifteenth Annual Symposium on Theory of Computing")},
+        {"author", QString(QChar(0xC9)) + QStringLiteral("douard Lucas")},
+        {"month", QStringLiteral("jan")}, // a macro the file does not define shows its name
+        {"title", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DisplayValue(*bib, item->GetField(QLatin1String(c.field))), c.shown) << c.field;
+    // The stored forms are left as they are.
+    EXPECT_EQ(item->GetField(QStringLiteral("year")), QStringLiteral("#1986"));
+    EXPECT_TRUE(item->GetField(QStringLiteral("booktitle")).startsWith(QLatin1Char('#')));
+}
+
+TEST(EntrySort, BareYearsSortAsNumbers)
+{
+    const auto bib = ReadBib("@article{a, year = 1999}\r\n@article{b, year = {2001}}\r\n"
+                             "@article{c, year = 987}\r\n@article{d, year = \"2000\"}\r\n"
+                             "@article{e, year = 12}\r\n");
+    ASSERT_EQ(bib->ItemCount(), 5);
+    EXPECT_EQ(Sorted(*bib, {QStringLiteral("Year"), 50, skNumber}), (QStringList{"e", "c", "a", "d", "b"}));
+    EXPECT_EQ(SortNumber(QStringLiteral("#1986")), 1986);
+}
+
+TEST(EntrySort, StableInBothDirections)
+{
+    // Equal titles keep the file order, ascending and descending alike.
+    const auto bib =
+        MakeBib({{QStringLiteral("x1"), etArticle, {{QStringLiteral("title"), QStringLiteral("Same")}}},
+                 {QStringLiteral("y1"), etArticle, {{QStringLiteral("title"), QStringLiteral("Other")}}},
+                 {QStringLiteral("x2"), etArticle, {{QStringLiteral("title"), QStringLiteral("same")}}},
+                 {QStringLiteral("y2"), etArticle, {{QStringLiteral("title"), QStringLiteral("Other")}}},
+                 {QStringLiteral("x3"), etArticle, {{QStringLiteral("title"), QStringLiteral("Same")}}},
+                 {QStringLiteral("n1"), etArticle, {{QStringLiteral("year"), QStringLiteral("5")}}},
+                 {QStringLiteral("n2"), etArticle, {{QStringLiteral("year"), QStringLiteral("5")}}}});
+    const TListColumn title{QStringLiteral("Title"), 50, skText};
+    const TListColumn year{QStringLiteral("Year"), 50, skNumber};
+    EXPECT_EQ(Sorted(*bib, title), (QStringList{"n1", "n2", "y1", "y2", "x1", "x2", "x3"}));
+    TIndexArray index = Identity(bib->ItemCount());
+    SortEntryIndex(*bib, index, title, true);
+    EXPECT_EQ(KeysInOrder(*bib, index), (QStringList{"x1", "x2", "x3", "y1", "y2", "n1", "n2"}));
+    index = Identity(bib->ItemCount());
+    SortEntryIndex(*bib, index, year, true);
+    EXPECT_EQ(KeysInOrder(*bib, index), (QStringList{"n1", "n2", "x1", "y1", "x2", "y2", "x3"}));
+    // Many equal values: still the file order.
+    std::vector<TTestEntry> many;
+    for (int i = 0; i < 500; ++i)
+        many.push_back({QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')),
+                        etArticle,
+                        {{QStringLiteral("journal"), i % 2 ? QStringLiteral("B") : QStringLiteral("A")}}});
+    const auto big = MakeBib(many);
+    const QStringList keys = Sorted(*big, {QStringLiteral("Journal"), 50, skText});
+    for (int i = 1; i < 250; ++i)
+        EXPECT_LT(keys.at(i - 1), keys.at(i));
 }

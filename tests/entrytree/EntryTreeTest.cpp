@@ -116,7 +116,8 @@ protected:
                               "    2013 -> PRA-2013\n"
                               "      000002 -> PRA-2013-000002\n"
                               "Book\n"
-                              "  <untitled #%u> -> b2\n"
+                              "  <untitled #1> -> b1\n"
+                              "  <untitled #2> -> b2\n"
                               "Incollection\n"
                               "  LNCS\n"
                               "    Proc.\n"
@@ -134,7 +135,7 @@ protected:
     TEntryTree tree{session, host, &view, &label};
 };
 
-TEST_F(EntryTreeTest, BuildGroupsSortsAndSharesLeaves)
+TEST_F(EntryTreeTest, BuildGroupsSortsSharesLeavesAndNumbersUntitled)
 {
     addSample();
     build();
@@ -164,7 +165,7 @@ TEST_F(EntryTreeTest, LabelShowsBuildingThenNearestJournalAbove)
         {{QStringLiteral("Incollection"), QStringLiteral("LNCS"), QStringLiteral("Proc."),
           QStringLiteral("Paper")},
          "LNCS"},
-        {{QStringLiteral("Book"), QStringLiteral("<untitled #%u>")}, ""},
+        {{QStringLiteral("Book"), QStringLiteral("<untitled #1>")}, ""},
     };
     for (const auto &c : cases) {
         TTreeNode *node = nodeAt(c.path);
@@ -217,10 +218,10 @@ TEST_F(EntryTreeTest, MouseClickAndReturnKeyReachTheHandler)
     EXPECT_EQ(tree.SelectedNode(), nodeAt({QStringLiteral("Book")}));
     const QModelIndex leaf = tree.Model()->index(0, 0, book);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(leaf).center());
-    EXPECT_EQ(calls, QStringList({QStringLiteral("check"), QStringLiteral("activate b2")}));
+    EXPECT_EQ(calls, QStringList({QStringLiteral("check"), QStringLiteral("activate b1")}));
     calls.clear();
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(calls, QStringList({QStringLiteral("check"), QStringLiteral("activate b2")}));
+    EXPECT_EQ(calls, QStringList({QStringLiteral("check"), QStringLiteral("activate b1")}));
 }
 
 TEST_F(EntryTreeTest, MoveRemovesEmptiedParentsButNotTypeNode)
@@ -249,7 +250,8 @@ TEST_F(EntryTreeTest, MoveRemovesEmptiedParentsButNotTypeNode)
                                      "    Vol. 0007\n"
                                      "      P. 000001 -> a3\n"
                                      "Book\n"
-                                     "  <untitled #%u> -> b2\n"
+                                     "  <untitled #1> -> b1\n"
+                                     "  <untitled #2> -> b2\n"
                                      "Incollection\n"
                                      "  LNCS\n"
                                      "    Proc.\n"
@@ -296,7 +298,8 @@ TEST_F(EntryTreeTest, MoveKeepsNodesWithChildrenAndUnfoundOldLeaf)
                                      "  Vol. 0001\n"
                                      "    P. 000002 -> nj\n"
                                      "Book\n"
-                                     "  <untitled #%u> -> b2\n"
+                                     "  <untitled #1> -> b1\n"
+                                     "  <untitled #2> -> b2\n"
                                      "Incollection\n"
                                      "  LNCS\n"
                                      "    Proc.\n"
@@ -351,7 +354,8 @@ TEST_F(EntryTreeTest, InsertNumbersProvisionalLeaves)
                                      "      000002 -> PRA-2013-000002\n"
                                      "      000003 -> PRA\n"
                                      "Book\n"
-                                     "  <untitled #%u> -> b2\n"
+                                     "  <untitled #1> -> b1\n"
+                                     "  <untitled #2> -> b2\n"
                                      "  <untitled #2> -> b3\n"
                                      "  <untitled #3> -> b4\n"
                                      "Inbook\n"
@@ -384,7 +388,8 @@ TEST_F(EntryTreeTest, DeleteRemovesOnlyTheEntrysOwnLeaf)
                                      "    2013\n"
                                      "      000002 -> PRA-2013-000002\n"
                                      "Book\n"
-                                     "  <untitled #%u> -> b2\n"
+                                     "  <untitled #1> -> b1\n"
+                                     "  <untitled #2> -> b2\n"
                                      "Incollection\n"
                                      "  LNCS\n"
                                      "    Proc.\n"
@@ -473,3 +478,30 @@ TEST(EntryTreeThread, ClosingDuringBuildStopsAndWaits)
 }
 
 } // namespace
+
+TEST_F(EntryTreeTest, UntitledEntriesHaveNumberedLeavesOfTheirOwn)
+{
+    addSample();
+    TBibItem *b1 = bib.ReadItem(0);
+    build();
+    // The path keeps the placeholder; the entry's own numbered leaf is found through it.
+    makeActive(b1);
+    EXPECT_EQ(tree.ActTreeLevels.Levels[1].Desc, QStringLiteral("<untitled #%u>"));
+    tree.SelectEntryInTree();
+    ASSERT_NE(tree.SelectedNode(), nullptr);
+    EXPECT_EQ(tree.SelectedNode()->Text, QStringLiteral("<untitled #1>"));
+    EXPECT_EQ(tree.SelectedNode()->Item, b1);
+
+    // A title moves the leaf; losing it again gives the next free number, never "%u".
+    b1->SetField(QStringLiteral("title"), QStringLiteral("Named"));
+    tree.MoveEntryNode();
+    EXPECT_EQ(nodeAt({QStringLiteral("Book"), QStringLiteral("<untitled #1>")}), nullptr);
+    ASSERT_NE(nodeAt({QStringLiteral("Book"), QStringLiteral("Named")}), nullptr);
+    b1->SetField(QStringLiteral("title"), QString());
+    tree.MoveEntryNode();
+    const TTreeNode *leaf = nodeAt({QStringLiteral("Book"), QStringLiteral("<untitled #3>")});
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->Item, b1);
+    EXPECT_EQ(nodeAt({QStringLiteral("Book"), QStringLiteral("Named")}), nullptr);
+    EXPECT_EQ(b1->GetTitle(), QString()); // the stored value stays as it is
+}

@@ -36,7 +36,8 @@ TEST(FileCommands, OpenAsksToSaveThenLoadsTheChosenFile)
     form.bbLoadClick();
     ASSERT_EQ(fx.Prompter->Calls().size(), 2u);
     EXPECT_EQ(fx.Prompter->Calls()[0].Text, QStringLiteral("Save modified BibTex file?"));
-    EXPECT_EQ(fx.Prompter->Calls()[0].Title, form.windowTitle());
+    EXPECT_EQ(fx.Prompter->Calls()[0].Kind, TP::pkAskCancel);
+    EXPECT_EQ(fx.Prompter->Calls()[0].Title, form.Caption());
     const auto &open = fx.Prompter->Calls()[1];
     EXPECT_EQ(open.Title, QStringLiteral("Select BibTex file"));
     EXPECT_EQ(open.Text, QStringLiteral("BibTex files|*.bib|all|*.*"));
@@ -189,7 +190,7 @@ TEST(FileCommands, QuitAsksToSaveAndSavesOnYes)
     fx.Prompter->Answer(true);
     form.btnExitClick();
     EXPECT_TRUE(form.IsShutDown());
-    EXPECT_EQ(fx.Prompter->Texts(TP::pkAsk), QStringList{QStringLiteral("Save modified BibTex file?")});
+    EXPECT_EQ(fx.Prompter->Texts(TP::pkAskCancel), QStringList{QStringLiteral("Save modified BibTex file?")});
 
     // What was written is the bibliography as the window held it: the change and every entry.
     TBibData saved(QString(), true);

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QListWidget>
-#include <QTreeWidget>
 #include <QMenu>
+#include <QTreeWidget>
 
 #include <functional>
 

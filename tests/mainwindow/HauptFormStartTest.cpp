@@ -28,9 +28,9 @@ TEST(Startup, FirstStartAsksForSettingsThenForABibliography)
     fx.Prompter->Answer(-1); // the start choice: Cancel
 
     EXPECT_FALSE(form.FormShow());
+    // Without a shipped journal list there is nothing to default to; the PDF folder defaults.
     EXPECT_EQ(fx.Prompter->Texts(TP::pkError),
-              QStringList{QStringLiteral("Journal file not found!\r\nNo directory for PDF specified!\r\n"
-                                         "Please modify settings!")});
+              QStringList{QStringLiteral("Journal file not found!\r\nPlease modify settings!")});
     EXPECT_EQ(fx.Settings->Runs, 1);
     EXPECT_EQ(form.BibSettings.JournalFile, journals);
     EXPECT_EQ(form.Journals.Count(), 2);
@@ -138,7 +138,7 @@ TEST(Startup, SettingsFromTheProgramFolderAreWrittenToTheUsersFile)
     EXPECT_EQ(form.IniName, fx.IniPath());
     EXPECT_EQ(form.BibSettings.Owner, QStringLiteral("Alice"));
     EXPECT_EQ(form.BibSettings.PdfToText, fx.Folders.ProgramDir + QStringLiteral("conv"));
-    EXPECT_EQ(form.BibSettings.PdfDownload, fx.Folders.UserPath + QStringLiteral("Lorvex/"));
+    EXPECT_EQ(form.BibSettings.PdfDownload, fx.Folders.UserPath + QStringLiteral("Lorvex/downloads/"));
     EXPECT_EQ(form.TreeWidth(), 321);
     EXPECT_EQ(form.SearchVolume, 12);
     EXPECT_EQ(form.SearchPage, QStringLiteral("e33"));

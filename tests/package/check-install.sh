@@ -47,10 +47,10 @@ if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null; then
   echo "SKIP: xvfb-run or xwininfo missing: the installed window was not started"
   exit 77
 fi
-# In German: the window title then proves the catalogue was found in share/lorvex/;
+# In German (the title names the open file first): the window title then proves the catalogue was found in share/lorvex/;
 # the script also checks that the shipped journal list reached the user's folder.
 title=$("$src/scripts/show-window.sh" "$prefix/bin/lorvex" "$src/docs/manual/sample.bib" --lang de)
-[ "$title" = "BibTex-Editor - Lorvex Version $version" ] || fail "window title '$title'"
+[ "$title" = "sample.bib - BibTex-Editor - Lorvex Version $version" ] || fail "window title '$title'"
 # The program wrote nothing into the install folders.
 after=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$after" = "$actual" ] || fail "files changed in the install prefix: $(diff <(echo "$actual") <(echo "$after"))"

@@ -51,6 +51,17 @@ bool TScriptedPrompter::Ask(const QString &Text, const QString &Title)
     return Next(false).toBool();
 }
 
+TPrompter::TAnswer TScriptedPrompter::AskYesNoCancel(const QString &Text, const QString &Title)
+{
+    FCalls.push_back({pkAskCancel, Title, Text, {}});
+    // Nothing queued is the cancelling answer, as for every other question.
+    const QVariant v = Next(int(anCancel));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? anYes : anNo;
+    const int a = v.toInt();
+    return (a == anYes || a == anNo) ? TAnswer(a) : anCancel;
+}
+
 int TScriptedPrompter::Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons)
 {
     FCalls.push_back({pkSelect, Caption, Prompt, Buttons});

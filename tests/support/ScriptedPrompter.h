@@ -18,6 +18,7 @@ public:
         pkError,
         pkInfo,
         pkAsk,
+        pkAskCancel,
         pkSelect,
         pkOpenFile,
         pkSaveFile,
@@ -33,7 +34,8 @@ public:
         QStringList Extra; // choice buttons, or the start folder (and default extension)
     };
 
-    // Queue the next answers: bool for Ask, int for Select, QString for choosers.
+    // Queue the next answers: bool for Ask, int for Select, QString for choosers; for
+    // AskYesNoCancel a TAnswer (a bool stands for Yes or No).
     TScriptedPrompter &Answer(const QVariant &Value)
     {
         FAnswers.push_back(Value);
@@ -56,6 +58,7 @@ public:
     void ShowError(const QString &Text, const QString &Title = QString()) override;
     void ShowInfo(const QString &Text, const QString &Title = QString()) override;
     bool Ask(const QString &Text, const QString &Title = QString()) override;
+    TAnswer AskYesNoCancel(const QString &Text, const QString &Title = QString()) override;
     int Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons) override;
     QString OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir) override;
     QString SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,

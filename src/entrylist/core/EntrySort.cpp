@@ -2,6 +2,7 @@
 
 #include "bibdata/BibData.h"
 #include "bibdata/TextCompare.h"
+#include "entrylist/core/DisplayText.h"
 
 #include <QCollatorSortKey>
 
@@ -13,35 +14,13 @@ namespace lorvex::entrylist {
 
 namespace {
 
-// Quicksort with the middle element as pivot (Hoare partition), on the row map only.
-template <typename Less> void QuickSort(TIndexArray &a, int lo, int hi, const Less &less)
+// Entries that compare equal keep the file order, whichever way the column is sorted.
+template <typename Less> void StableSort(TIndexArray &a, bool descending, const Less &less)
 {
-    while (lo < hi) {
-        const int pivot = a[size_t(lo + (hi - lo) / 2)];
-        int i = lo;
-        int j = hi;
-        while (i <= j) {
-            while (less(a[size_t(i)], pivot))
-                ++i;
-            while (less(pivot, a[size_t(j)]))
-                --j;
-            if (i <= j) {
-                std::swap(a[size_t(i)], a[size_t(j)]);
-                ++i;
-                --j;
-            }
-        }
-        // Recurse into the smaller part and loop on the larger, so the stack stays shallow.
-        if (j - lo < hi - i) {
-            if (lo < j)
-                QuickSort(a, lo, j, less);
-            lo = i;
-        } else {
-            if (i < hi)
-                QuickSort(a, i, hi, less);
-            hi = j;
-        }
-    }
+    if (descending)
+        std::stable_sort(a.begin(), a.end(), [&](int x, int y) { return less(y, x); });
+    else
+        std::stable_sort(a.begin(), a.end(), less);
 }
 
 } // namespace
@@ -59,12 +38,15 @@ TSortRule SortRuleOf(const TListColumn &column)
 
 int SortNumber(const QString &text)
 {
+    // A bare value is stored with a leading "#": 1986 and #1986 are the same number.
+    const QStringView value =
+        text.startsWith(QLatin1Char('#')) ? QStringView(text).mid(1) : QStringView(text);
     bool ok = false;
-    const int n = text.toInt(&ok, 10);
+    const int n = value.trimmed().toInt(&ok, 10);
     return ok ? n : 0;
 }
 
-void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &column)
+void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &column, bool descending)
 {
     const int n = int(index.size());
     if (n < 2)
@@ -77,8 +59,8 @@ void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &
     if (rule == TSortRule::Number) {
         std::vector<int> numbers(size_t(count), 0);
         for (int e = 0; e < count; ++e)
-            numbers[size_t(e)] = SortNumber(bib.GetItemField(e, column.Caption));
-        QuickSort(index, 0, n - 1, [&](int a, int b) {
+            numbers[size_t(e)] = SortNumber(DisplayValue(bib, bib.GetItemField(e, column.Caption)));
+        StableSort(index, descending, [&](int a, int b) {
             return (valid(a) ? numbers[size_t(a)] : 0) < (valid(b) ? numbers[size_t(b)] : 0);
         });
         return;
@@ -94,7 +76,8 @@ void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &
         case TSortRule::EntryType:
             return bib.GetEntryType(e);
         default:
-            return bib.GetItemField(e, column.Caption);
+            // By what the cell shows, not by the stored form.
+            return DisplayValue(bib, bib.GetItemField(e, column.Caption));
         }
     };
     auto makeKeys = [&](int from, int to, std::vector<QCollatorSortKey> &out) {
@@ -121,7 +104,7 @@ void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &
         std::move(parts[t].begin(), parts[t].end(), std::back_inserter(keys));
     keys.push_back(TextSortKey(QString()));
     auto key = [&](int e) -> const QCollatorSortKey & { return keys[size_t(valid(e) ? e : count)]; };
-    QuickSort(index, 0, n - 1, [&](int a, int b) { return key(a).compare(key(b)) < 0; });
+    StableSort(index, descending, [&](int a, int b) { return key(a).compare(key(b)) < 0; });
 }
 
 } // namespace lorvex::entrylist

@@ -16,11 +16,15 @@ enum class TSortRule
 };
 TSortRule SortRuleOf(const TListColumn &column);
 
-// Reads a field text as a decimal integer; anything that is not one counts as 0.
+// Reads a field text as a decimal integer, a bare value's leading "#" left out; anything that is
+// not an integer counts as 0.
 int SortNumber(const QString &text);
 
-// Sorts the row map `index` (entry positions) ascending by the column. Only `index` is permuted;
-// the entries stay where they are. The order of entries that compare equal is not defined.
-void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &column);
+// Sorts the row map `index` (entry positions) by the column, ascending or descending. Only `index`
+// is permuted; the entries stay where they are. Text and number columns compare what the cells
+// show (DisplayValue). The sort is stable: entries that compare equal keep their order in
+// `index` (the file order when it comes in file order).
+void SortEntryIndex(const TBibData &bib, TIndexArray &index, const TListColumn &column,
+                    bool descending = false);
 
 } // namespace lorvex::entrylist

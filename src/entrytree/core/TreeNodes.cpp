@@ -1,5 +1,6 @@
 #include "entrytree/core/TreeNodes.h"
 
+#include "bibdata/BibData.h"
 #include "bibdata/TextCompare.h"
 #include "entrytree/core/TreeLevels.h"
 
@@ -37,6 +38,25 @@ TTreeNode *TTreeNodes::FindOrAddChild(TTreeNode &Parent, const QString &Text, in
     return node;
 }
 
+QString NumberedPlaceholder(const QString &Placeholder, int Number)
+{
+    QString text = Placeholder;
+    text.replace(QLatin1String("%u"), QString::number(Number));
+    return text;
+}
+
+TTreeNode *TTreeNodes::AddNumberedChild(TTreeNode &Parent, const QString &Placeholder, int ImageIndex)
+{
+    // A number that an entry already holds as its title is skipped. The numbered leaf stays out
+    // of the index: it belongs to its entry alone and is never taken over by another one.
+    int &number = FNumbers[&Parent];
+    QString text;
+    do
+        text = NumberedPlaceholder(Placeholder, ++number);
+    while (FIndex.contains(TKey{&Parent, text}));
+    return Parent.AddChild(text, ImageIndex);
+}
+
 void TTreeNodes::DiscardLater(std::unique_ptr<TTreeNode> OldTree)
 {
     FDiscarded = std::move(OldTree);
@@ -50,6 +70,7 @@ void TTreeNodes::DropDiscarded()
 std::unique_ptr<TTreeNode> TTreeNodes::TakeRoot()
 {
     FIndex.clear();
+    FNumbers.clear();
     auto root = std::move(FRoot);
     FRoot = std::make_unique<TTreeNode>();
     return root;
@@ -60,11 +81,16 @@ void AddEntryToNodes(TTreeNodes &Items, TBibItem *Item, const TJournalShortNames
 {
     TTreeLevels levels;
     GetTreeLevels(*Item, Journals, levels, Texts);
+    const QString untitled = Texts ? Texts->Untitled : UntitledText();
     TTreeNode *node = Items.FindOrAddChild(Items.Root(), levels.Levels[0].Desc, levels.Levels[0].ImageIndex);
     for (size_t i = 1; i < levels.Levels.size(); ++i) {
         const TTreeDesc &level = levels.Levels[i];
-        if (!level.Desc.isEmpty())
-            node = Items.FindOrAddChild(*node, level.Desc, level.ImageIndex);
+        if (level.Desc.isEmpty())
+            continue;
+        const bool untitledLeaf = levels.Prov && Item->EntryType != etArticle &&
+                                  int(i) == levels.LevelCount - 1 && level.Desc == untitled;
+        node = untitledLeaf ? Items.AddNumberedChild(*node, level.Desc, level.ImageIndex)
+                            : Items.FindOrAddChild(*node, level.Desc, level.ImageIndex);
     }
     node->Item = Item;
 }
