@@ -35,6 +35,7 @@ public:
     void ShowError(const QString &, const QString &) override {}
     void ShowInfo(const QString &, const QString &) override {}
     bool Ask(const QString &, const QString &) override { return false; }
+    TAnswer AskYesNoCancel(const QString &, const QString &) override { return anCancel; }
     int Select(const QString &, const QString &, const QStringList &) override { return -1; }
     QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString SaveFileName(const QString &, const QString &, const QString &, const QString &) override
