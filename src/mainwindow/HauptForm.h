@@ -1,9 +1,9 @@
 #pragma once
 
-#include "exchange/core/Convert.h"
-#include "entrypages/core/Filter.h"
 #include "entrypages/core/EntrySnapshot.h"
+#include "entrypages/core/Filter.h"
 #include "entrypages/core/RefPanel.h"
+#include "exchange/core/Convert.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
 #include "session/BibSession.h"

@@ -38,7 +38,6 @@ void THauptForm::RebuildAndReselect()
     EntryList->RebuildAndReselect();
 }
 
-
 // Shows AuthorList and KeywordList in their pickers, the first item selected.
 void THauptForm::FillMetaPickers() {}
 

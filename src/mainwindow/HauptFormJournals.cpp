@@ -114,13 +114,12 @@ int THauptForm::ConvertJournalNames(TBibData &Bib, bool AShort)
     ConvertJournalsDialog->OnNewJournal = nullptr;
     if (!open)
         return result;
-    if (result > 0) {
-        // A later discard of pending edits must not bring back the old journal name.
-        if (TBibItem *active = Session->ActiveEntry(); active && !LastBibItem.IsEmpty())
-            LastBibItem.Take(*active);
+    if (result > 0)
         Session->SetChanged();
-    }
     if (result > 0 || edited)
         RebuildAndReselect();
+    // A later discard of pending edits must not bring back the old journal name.
+    if (TBibItem *active = Session->ActiveEntry(); result > 0 && active && !LastBibItem.IsEmpty())
+        LastBibItem.Take(*active);
     return result;
 }

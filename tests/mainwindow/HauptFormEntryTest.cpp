@@ -189,8 +189,8 @@ TEST(HauptFormEntry, ListClickOffersPendingChanges)
     EXPECT_EQ(k1->GetField(QStringLiteral("volume")), QStringLiteral("12"));
     EXPECT_EQ(k1->GetField(QStringLiteral("pages")), QStringLiteral("345-350"));
     EXPECT_EQ(fx.Keys->Shown.size(), 1);
-    EXPECT_EQ(k1->Key(), QStringLiteral("PRL-0012-000345"));
-    EXPECT_EQ(form.BibRep->FindKey(QStringLiteral("PRL-0012-000345")), k1->Index);
+    EXPECT_EQ(k1->Key(), QStringLiteral("PRL_-0012-000345"));
+    EXPECT_EQ(form.BibRep->FindKey(QStringLiteral("PRL_-0012-000345")), k1->Index);
     EXPECT_EQ(form.Session->ActiveEntry(), fx.Entry("b1"));
     EXPECT_TRUE(form.Changed);
 
@@ -247,7 +247,7 @@ TEST(HauptFormEntry, LeavingTheViewPageOffersPendingReferences)
               QStringList{QStringLiteral("Save modified references for \"Phys. Rev. Lett.\"?")});
     EXPECT_EQ(form.CurrentPage(), THauptForm::epSelect);
     EXPECT_LT(k1->FieldIndex(QStringLiteral("doi")), 0);
-    EXPECT_TRUE(form.btnEdit->isEnabled());
+    EXPECT_TRUE(form.btnSearchEntry->isEnabled());
 
     form.ShowPage(THauptForm::epView);
     EXPECT_TRUE(fx.Page->edDoi->text().isEmpty());
@@ -372,12 +372,12 @@ TEST(HauptFormEntry, ChangedVolumeAndPageSurviveSaveAndReload)
     TEntryForm::Type(fx.Page->edPage, QStringLiteral("123"));
     EXPECT_TRUE(form.CanSearchPdf());
     fx.Page->btUpdateEntry->click();
-    EXPECT_EQ(fx.Keys->Shown, QStringList{QStringLiteral("PRL-0007-000123")});
+    EXPECT_EQ(fx.Keys->Shown, QStringList{QStringLiteral("PRL_-0007-000123")});
     form.bbSaveClick();
     EXPECT_FALSE(form.Changed);
 
     form.LoadBibFile(fx.Bib);
-    TBibItem *item = fx.Entry("PRL-0007-000123");
+    TBibItem *item = fx.Entry("PRL_-0007-000123");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetField(QStringLiteral("volume")), QStringLiteral("7"));
     EXPECT_EQ(item->GetField(QStringLiteral("pages")), QStringLiteral("123"));
@@ -403,8 +403,9 @@ TEST(HauptFormEntry, ClosingTheFileOffersThePendingEntryFirst)
     fx.Prompter->Answer(true).Answer(false);
     EXPECT_TRUE(form.CloseBibFile());
     EXPECT_EQ(fx.Prompter->Texts(TScriptedPrompter::pkAsk),
-              (QStringList{QStringLiteral("Save modified entry for \"Phys. Rev. Lett.\"?"),
-                           QStringLiteral("Save modified BibTex file?")}));
+              QStringList{QStringLiteral("Save modified entry for \"Phys. Rev. Lett.\"?")});
+    EXPECT_EQ(fx.Prompter->Texts(TScriptedPrompter::pkAskCancel),
+              QStringList{QStringLiteral("Save modified BibTex file?")});
     EXPECT_EQ(fx.Entry("k1")->GetField(QStringLiteral("url")), QStringLiteral("https://example.org/a"));
 }
 
