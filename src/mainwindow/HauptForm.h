@@ -108,6 +108,13 @@ public:
     // Chooses a language of the language menu ("" for the system's).
     void LanguageItemClick(const QString &Code);
 
+    // ---- export of marked entries (HauptFormExport.cpp). The check boxes "Include meta
+    // infos" (tool tip IncludeMetaHint()) and "Include PDF files" of the "Selections" page keep
+    // the two flags; its button "Start export" calls btnExportClick.
+    bool ExportIncludeMeta = true;
+    bool ExportIncludePdf = false;
+    void btnExportClick();
+
     // ---- operations
     void LoadBibFile(const QString &FileName);
     // Offers to save the open bibliography. False when the user wanted it saved and that

@@ -58,11 +58,11 @@ void addUsedMacros(const TBibData &Source, TBibData &Data, TExportResult &Result
 
 } // namespace
 
-std::unique_ptr<TBibData> BuildExportData(const TBibData &Source, const QString &Target, TExportMode Mode,
-                                          bool IncludeMeta, const QString &ProgramNote, TExportResult &Result)
+std::unique_ptr<TBibData> BuildExportData(const TBibData &Source, const QString &Target,
+                                          const TExportOptions &Options, TExportResult &Result)
 {
-    auto data = std::make_unique<TBibData>(ProgramNote, Source.TexStyle());
-    if (Mode == emAppend) {
+    auto data = std::make_unique<TBibData>(Options.ProgramNote, Source.TexStyle());
+    if (Options.Mode == emAppend) {
         if (!data->LoadFromFile(Target)) {
             Result.Error = data->LastError();
             return nullptr;
@@ -70,10 +70,15 @@ std::unique_ptr<TBibData> BuildExportData(const TBibData &Source, const QString 
         addUsedMacros(Source, *data, Result);
     } else {
         data->NewFile(Target);
-        if (IncludeMeta)
+        if (Options.IncludeMeta) {
             data->AssignMetaData(Source);
-        else
+            if (Options.AuthorList)
+                data->SetJabRefMeta(QStringLiteral("selector_author"), *Options.AuthorList);
+            if (Options.KeywordList)
+                data->SetJabRefMeta(QStringLiteral("selector_keywords"), *Options.KeywordList);
+        } else {
             addUsedMacros(Source, *data, Result);
+        }
     }
     for (int i = 0; i < Source.ItemCount(); ++i) {
         const TBibItem *item = Source.ReadItem(i);
@@ -85,18 +90,24 @@ std::unique_ptr<TBibData> BuildExportData(const TBibData &Source, const QString 
     return data;
 }
 
-TExportResult ExportMarkedEntries(const TBibData &Source, const QString &Target, TExportMode Mode,
-                                  bool IncludeMeta, const QString &ProgramNote)
+TExportResult ExportMarkedEntries(const TBibData &Source, const QString &Target,
+                                  const TExportOptions &Options)
 {
     TExportResult result;
-    const std::unique_ptr<TBibData> data =
-        BuildExportData(Source, Target, Mode, IncludeMeta, ProgramNote, result);
+    const std::unique_ptr<TBibData> data = BuildExportData(Source, Target, Options, result);
     if (!data)
         return result;
     result.Written = data->SaveToFile();
     if (!result.Written)
         result.Error = data->LastError();
     return result;
+}
+
+QString IncludeMetaHint()
+{
+    return tr("Ticked: a new or replaced file gets the macros, preambles, comments and author and "
+              "keyword lists of this file.\nUnticked: only the macros the exported entries use.\n"
+              "Appending always adds the macros the entries use that the file lacks.");
 }
 
 QString ExportReport(const TExportResult &Result, const QString &Target)

@@ -28,21 +28,35 @@ struct TExportResult
     QStringList MacroConflicts; // macros the target defines otherwise; its own value was kept
 };
 
-// The data to write to Target. It carries ProgramNote and the TeX style of Source, then:
-// - Replace: with IncludeMeta the macros, preambles and comments (meta lists included) of
-//   Source; without it only the macros the exported entries use.
+struct TExportOptions
+{
+    TExportMode Mode = emReplace;
+    // "Include meta infos": a new or replaced file gets the macros, preambles, comments and
+    // meta lists of the open bibliography; else only the macros the exported entries use.
+    bool IncludeMeta = true;
+    QString ProgramNote; // the file's first line, "% This file was last modified with ..."
+    // The author and keyword lists as the pickers hold them now (they reach the open file's
+    // comments only when it is saved); null keeps the ones among the comments.
+    const QStringList *AuthorList = nullptr;
+    const QStringList *KeywordList = nullptr;
+};
+
+// The data to write to Target. It carries the program note and the TeX style of Source, then:
+// - Replace: as IncludeMeta says (see TExportOptions).
 // - Append: the existing file as it is, plus every macro the exported entries use that it
 //   lacks; a macro it defines with another value keeps that value and is listed as conflict.
 //   A file that cannot be read (or only with loss) gives null with Result.Error set.
 // Then copies of the marked entries of Source in file order, keys unchanged (Tag -1).
-std::unique_ptr<TBibData> BuildExportData(const TBibData &Source, const QString &Target, TExportMode Mode,
-                                          bool IncludeMeta, const QString &ProgramNote,
-                                          TExportResult &Result);
+std::unique_ptr<TBibData> BuildExportData(const TBibData &Source, const QString &Target,
+                                          const TExportOptions &Options, TExportResult &Result);
 
 // Builds the data and writes it safely: when reading or writing fails the target stays as
 // it was and Result.Error holds the message.
-TExportResult ExportMarkedEntries(const TBibData &Source, const QString &Target, TExportMode Mode,
-                                  bool IncludeMeta, const QString &ProgramNote);
+TExportResult ExportMarkedEntries(const TBibData &Source, const QString &Target,
+                                  const TExportOptions &Options);
+
+// The tool tip of "Include meta infos".
+QString IncludeMetaHint();
 
 // "%u entries exported to", line break, the target; then the macro conflicts, if any.
 QString ExportReport(const TExportResult &Result, const QString &Target);
