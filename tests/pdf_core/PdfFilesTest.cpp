@@ -17,7 +17,11 @@
 using namespace lorvex::test;
 using namespace Qt::StringLiterals;
 
-void PrintTo(const QString &s, std::ostream *os);
+// Failures show texts readably.
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -186,16 +190,18 @@ TEST(CopyEntryPdf, NothingCopiedWhenThereIsNothingToCopy)
 TEST(CopyEntryPdf, ReferenceCannotWriteOutsideTheChosenFolder)
 {
     TPdfTree t;
-    // A document the reference reaches by climbing: it may be read, but the copy would land
-    // two levels above the chosen folder.
+    // A document the reference reaches by climbing out of the kind folder and back in: it
+    // may be read, but its copy would land beside the chosen folder.
     t.Put(u"root/Journals/PRL/0012-000123.pdf"_s);
     const QString target = t.Path(u"a/b/out"_s);
     QDir().mkpath(target);
     ECopyError err;
     EXPECT_FALSE(
-        CopyEntryPdf(etArticle, u"x:..\\..\\Journals\\PRL\\0012-000123.pdf:PDF"_s, target, t.Folders, err));
-    EXPECT_FALSE(QFileInfo::exists(t.Path(u"a/Journals/PRL/0012-000123.pdf"_s)));
-    EXPECT_FALSE(QFileInfo::exists(t.Path(u"Journals/PRL/0012-000123.pdf"_s)));
+        CopyEntryPdf(etArticle, u"x:..\\Journals\\PRL\\0012-000123.pdf:PDF"_s, target, t.Folders, err));
+    EXPECT_FALSE(err.Failed());
+    EXPECT_FALSE(QFileInfo::exists(t.Path(u"a/b/Journals"_s)));
+    // The same document named without the climb is copied.
+    EXPECT_TRUE(CopyEntryPdf(etArticle, u"x:PRL\\0012-000123.pdf:PDF"_s, target, t.Folders, err));
 }
 
 TEST(CopyFileWithTime, CopiesContentTimeAndPermissions)

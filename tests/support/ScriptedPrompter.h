@@ -59,7 +59,8 @@ public:
     bool Ask(const QString &Text, const QString &Title = QString()) override;
     int Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons) override;
     QString OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir) override;
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !ConfirmOverwrite);
+    QString SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,
+                         const QString &StartDir, bool ConfirmOverwrite = true) override;
     QString FolderName(const QString &Title, const QString &StartDir) override;
     bool OpenDocument(const QString &Path) override;
 
