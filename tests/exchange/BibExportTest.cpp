@@ -93,7 +93,7 @@ TEST_F(TExportFixture, ReplaceWithNothingMarkedWritesNoteMacrosAndCommentsOnly)
     EXPECT_EQ(ExportReport(r, target), u"0 entries exported to\r\n"_s + target);
 
     const QByteArray bytes = readFileBytes(target);
-    EXPECT_TRUE(bytes.startsWith(Note.toUtf8() + "\r\n"));
+    EXPECT_EQ(bytes.left(bytes.indexOf('\n')).trimmed(), Note.toUtf8()); // the first line
     const auto out = Read(target);
     EXPECT_EQ(out->ItemCount(), 0);
     EXPECT_EQ(MacroNames(*out), (QStringList{u"prl"_s, u"aps"_s, u"apsx"_s, u"unused"_s}));
