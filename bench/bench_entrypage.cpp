@@ -38,7 +38,7 @@ public:
     TAnswer AskYesNoCancel(const QString &, const QString &) override { return anCancel; }
     int Select(const QString &, const QString &, const QStringList &) override { return -1; }
     QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &, const QString &) override
+    QString SaveFileName(const QString &, const QString &, const QString &, const QString &, bool) override
     {
         return {};
     }

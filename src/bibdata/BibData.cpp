@@ -300,6 +300,45 @@ QString TBibData::MeaningOf(QStringView expr, int depth) const
     return out;
 }
 
+const TBibString *TBibData::FindBibString(QStringView Name) const
+{
+    for (const TBibString &s : FBibStrings) {
+        if (s.Name.size() == Name.size() && QStringView(s.Name).compare(Name, Qt::CaseInsensitive) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+void TBibData::SetBibString(const QString &Name, const TBibField &Value)
+{
+    for (TBibString &s : FBibStrings) {
+        if (lorvex::SameText(s.Name, Name)) {
+            s.Value = Value;
+            FModified = true;
+            return;
+        }
+    }
+    FBibStrings.push_back({Name, Value});
+    FModified = true;
+}
+
+QStringList TBibData::MacroNames(const QString &Contents)
+{
+    QStringList names;
+    if (!Contents.startsWith(QLatin1Char('#')) || Contents.startsWith(QLatin1String("##")))
+        return names; // braced or quoted text
+    for (const QStringView p : concatParts(QStringView(Contents).mid(1))) {
+        if (p.isEmpty() || p.startsWith(QLatin1Char('{')) || p.startsWith(QLatin1Char('"')))
+            continue;
+        bool number = true;
+        for (const QChar c : p)
+            number = number && c.isDigit();
+        if (!number && !names.contains(p.toString(), Qt::CaseInsensitive))
+            names.append(p.toString());
+    }
+    return names;
+}
+
 void TBibData::ProcessFields()
 {
     for (const auto &bi : FItems) {

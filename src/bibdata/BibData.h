@@ -111,6 +111,13 @@ public:
     const QByteArray &LineEnd() const { return FLineEnd; }
 
     void AssignMetaData(const TBibData &ABibData);
+    // The macro a name stands for, looked up ignoring case; null when the file defines none.
+    const TBibString *FindBibString(QStringView Name) const;
+    // Defines a macro: a same-named one gets the new value, else it goes after the others.
+    void SetBibString(const QString &Name, const TBibField &Value);
+    // The macro names a stored value refers to: the name parts of a bare value or of a "#"
+    // concatenation. Numbers and braced or quoted parts name no macro.
+    static QStringList MacroNames(const QString &Contents);
     QString ReplaceString(const QString &Contents) const;
     void ProcessFields();
     void GetJabRefMeta(const QString &Id, QStringList &MetaList, bool New) const;

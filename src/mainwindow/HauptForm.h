@@ -147,6 +147,12 @@ public:
     void ReadConvertSettings();
     void WriteConvertSettings(TIniFile &Ini);
     void ConvertEntries(TConvertFormat Format, bool SingleEntry);
+    // ---- export of marked entries (HauptFormExport.cpp). The check boxes "Include meta
+    // infos" (tool tip IncludeMetaHint()) and "Include PDF files" of the "Selections" page keep
+    // the two flags; its button "Start export" calls btnExportClick.
+    bool ExportIncludeMeta = true;
+    bool ExportIncludePdf = false;
+    void btnExportClick();
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

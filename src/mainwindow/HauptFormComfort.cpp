@@ -153,7 +153,6 @@ void THauptForm::ApplyFirstStartDefaults()
 void THauptForm::DisableUnbuiltFeatures()
 {
     btnImport->setEnabled(false);        // import of entries
-    btnExportEntries->setEnabled(false); // export of marked entries
     btnNew->setEnabled(false);           // new entries
     btnNewFromPdf->setEnabled(false);    // new article from its PDF
     btnEdit->setEnabled(false);          // entry editing

@@ -9,9 +9,11 @@
 #include "entrylist/EntryListView.h"
 #include "entrypages/SelectionsPage.h"
 #include "entrypages/core/FilterSettings.h"
+#include "exchange/core/BibExport.h"
 #include "util/IniFile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QMenu>
 #include <QScrollArea>
@@ -81,6 +83,7 @@ void THauptForm::CreateSelections()
     const auto retranslate = [this] {
         itmFindEntry->setText(tr("&Find entry"));
         itmExportEntries->setText(tr("&Export entries"));
+        SelectionsPage->cbMetaInfo->setToolTip(IncludeMetaHint());
     };
     retranslate();
     connect(SelectionsPage, &TSelectionsPage::retranslated, this, retranslate);
@@ -97,8 +100,12 @@ void THauptForm::CreateSelections()
     connect(btnPreviousEntry, &QToolButton::clicked, this, [this] { btnPreviousEntryClick(); });
     connect(btnNextSelected, &QToolButton::clicked, this, [this] { btnNextSelectedClick(); });
     connect(btnLastSelected, &QToolButton::clicked, this, [this] { btnLastSelectedClick(); });
-    // "Start export" (SelectionsPage->exportRequested) runs THauptForm::btnExportClick of
-    // HauptFormExport.cpp.
+    // "Start export" runs btnExportClick (HauptFormExport.cpp) with the page's two check boxes.
+    connect(SelectionsPage, &TSelectionsPage::exportRequested, this, [this] {
+        ExportIncludeMeta = SelectionsPage->cbMetaInfo->isChecked();
+        ExportIncludePdf = SelectionsPage->cbPdfFiles->isChecked();
+        btnExportClick();
+    });
 
     connect(SelectionsPage, &TSelectionsPage::searchStepsChanged, this, [this](bool previous, bool next) {
         btnPreviousEntry->setEnabled(previous);

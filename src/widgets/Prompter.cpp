@@ -92,13 +92,13 @@ QString TQtPrompter::OpenFileName(const QString &Title, const QString &Filter, c
 }
 
 QString TQtPrompter::SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,
-                                  const QString &StartDir)
+                                  const QString &StartDir, bool ConfirmOverwrite)
 {
     QFileDialog dlg(FParent, Title, StartDir, QtFilter(Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(DefaultExt);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !ConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();

@@ -38,9 +38,10 @@ public:
 
     // File and folder choosers; an empty result means the user cancelled.
     virtual QString OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir) = 0;
-    // Asks before replacing an existing file; DefaultExt (without ".") is added to a name without one.
+    // Asks before replacing an existing file unless ConfirmOverwrite is false (the caller asks
+    // its own question); DefaultExt (without ".") is added to a name without one.
     virtual QString SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,
-                                 const QString &StartDir) = 0;
+                                 const QString &StartDir, bool ConfirmOverwrite = true) = 0;
     virtual QString FolderName(const QString &Title, const QString &StartDir) = 0;
 
     // Hands a file to the program the system associates with its type. False when that failed.
@@ -63,7 +64,7 @@ public:
     int Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons) override;
     QString OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir) override;
     QString SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,
-                         const QString &StartDir) override;
+                         const QString &StartDir, bool ConfirmOverwrite = true) override;
     QString FolderName(const QString &Title, const QString &StartDir) override;
     bool OpenDocument(const QString &Path) override;
 

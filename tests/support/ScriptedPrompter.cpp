@@ -75,9 +75,13 @@ QString TScriptedPrompter::OpenFileName(const QString &Title, const QString &Fil
 }
 
 QString TScriptedPrompter::SaveFileName(const QString &Title, const QString &Filter,
-                                        const QString &DefaultExt, const QString &StartDir)
+                                        const QString &DefaultExt, const QString &StartDir,
+                                        bool ConfirmOverwrite)
 {
-    FCalls.push_back({pkSaveFile, Title, Filter, {StartDir, DefaultExt}});
+    QStringList extra{StartDir, DefaultExt};
+    if (!ConfirmOverwrite)
+        extra.append(QStringLiteral("no overwrite question"));
+    FCalls.push_back({pkSaveFile, Title, Filter, extra});
     return Next(QString()).toString();
 }
 

@@ -31,7 +31,8 @@ public:
         TKind Kind;
         QString Title;
         QString Text;      // message, prompt, or for choosers the filter
-        QStringList Extra; // choice buttons, or the start folder (and default extension)
+        QStringList Extra; // choice buttons, or the start folder (and default extension, then
+                           // "no overwrite question" when a save dialog was to ask none)
     };
 
     // Queue the next answers: bool for Ask, int for Select, QString for choosers; for
@@ -62,7 +63,7 @@ public:
     int Select(const QString &Caption, const QString &Prompt, const QStringList &Buttons) override;
     QString OpenFileName(const QString &Title, const QString &Filter, const QString &StartDir) override;
     QString SaveFileName(const QString &Title, const QString &Filter, const QString &DefaultExt,
-                         const QString &StartDir) override;
+                         const QString &StartDir, bool ConfirmOverwrite = true) override;
     QString FolderName(const QString &Title, const QString &StartDir) override;
     bool OpenDocument(const QString &Path) override;
 
