@@ -1,5 +1,6 @@
 // lorvex-cli --version, --help and the help of each command.
 
+#include "CliRun.h"
 #include "cli/CliApp.h"
 
 #include "support/TestSupport.h"
@@ -7,26 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-
-namespace {
-
-struct TRun
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QStringList &args)
-{
-    TRun r;
-    QTextStream out(&r.Out);
-    QTextStream err(&r.Err);
-    r.Code = RunCli(args, out, err);
-    return r;
-}
-
-} // namespace
 
 TEST(CliHelp, VersionPrintsTheProjectVersion)
 {

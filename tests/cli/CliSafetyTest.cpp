@@ -1,6 +1,7 @@
 // lorvex-cli on input it must not take for a bibliography and on outputs it
 // must not write: exit codes, messages, and files left as they were.
 
+#include "CliRun.h"
 #include "cli/CliApp.h"
 
 #include "support/FailingDisk.h"
@@ -20,22 +21,6 @@
 using namespace lorvex::test;
 
 namespace {
-
-struct TRun
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun Cli(const QStringList &args)
-{
-    TRun r;
-    QTextStream out(&r.Out);
-    QTextStream err(&r.Err);
-    r.Code = RunCli(args, out, err);
-    return r;
-}
 
 QString S(const char *s)
 {
@@ -75,7 +60,7 @@ TEST(CliCheck, ExitsNonZeroForInputThatDoesNotReadWithoutLoss)
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("in.bib"));
         ASSERT_TRUE(writeFileBytes(path, c.Bytes));
-        const TRun r = Cli({QStringLiteral("check"), path});
+        const TRun r = RunTool({QStringLiteral("check"), path});
         EXPECT_EQ(r.Code, c.Code) << c.Name << ": " << r.Err.toStdString();
         if (*c.Out) {
             EXPECT_TRUE(r.Out.startsWith(S(c.Out))) << c.Name << ": " << r.Out.toStdString();
@@ -101,7 +86,7 @@ TEST(CliFormat, RefusesInputItCannotHoldAndWritesNothing)
     const QString out = dir.filePath(QStringLiteral("out.bib"));
     for (const QStringList &args : {QStringList{QStringLiteral("format"), in},
                                     QStringList{QStringLiteral("format"), in, QStringLiteral("-o"), out}}) {
-        const TRun r = Cli(args);
+        const TRun r = RunTool(args);
         EXPECT_EQ(r.Code, ceFailure);
         EXPECT_TRUE(r.Err.contains(QStringLiteral("NUL bytes"))) << r.Err.toStdString();
     }
@@ -117,10 +102,10 @@ TEST(CliFormat, WritesUtf16BackAsUtf16)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("wide.bib"));
     ASSERT_TRUE(writeFileBytes(path, QByteArray("\xFE\xFF\0@\0m\0i\0s\0c\0{\0k\0,\0\n\0}\0\n", 24)));
-    ASSERT_EQ(Cli({QStringLiteral("format"), path}).Code, ceOk);
+    ASSERT_EQ(RunTool({QStringLiteral("format"), path}).Code, ceOk);
     const QByteArray written = readFileBytes(path);
     EXPECT_TRUE(written.startsWith(QByteArray("\xFE\xFF\0%", 4))) << written.toHex().toStdString();
-    const TRun r = Cli({QStringLiteral("check"), path});
+    const TRun r = RunTool({QStringLiteral("check"), path});
     EXPECT_EQ(r.Code, ceOk) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.startsWith(QStringLiteral("1 entries")));
 }
@@ -145,7 +130,7 @@ TEST(CliFormat, NeverReplacesDevicesOrPipes)
         {devLink, "it is a device, not a regular file"},
     };
     for (const auto &c : cases) {
-        const TRun r = Cli({QStringLiteral("format"), in, QStringLiteral("-o"), c.Out});
+        const TRun r = RunTool({QStringLiteral("format"), in, QStringLiteral("-o"), c.Out});
         EXPECT_EQ(r.Code, ceFailure) << c.Out.toStdString();
         EXPECT_EQ(r.Err, QStringLiteral("lorvex-cli: Cannot write %1: %2.\n").arg(c.Out, S(c.Says)));
     }
@@ -167,7 +152,7 @@ TEST(CliFormat, FullDiskFailsAndKeepsTheFile)
     const QByteArray old = "@misc{k,\n  title = {T}\n}\n";
     ASSERT_TRUE(writeFileBytes(path, old));
     ASSERT_TRUE(disk.Fill());
-    const TRun r = Cli({QStringLiteral("format"), path});
+    const TRun r = RunTool({QStringLiteral("format"), path});
     EXPECT_EQ(r.Code, ceFailure);
     EXPECT_EQ(r.Err,
               QStringLiteral("lorvex-cli: Cannot write %1: No space left on device. The file on disk was "
@@ -193,7 +178,7 @@ TEST(CliFormat, FolderWithoutWritePermissionIsNamed)
                                         "(Permission denied).")
                              .arg(out, locked);
     if (::geteuid() != 0) {
-        const TRun r = Cli({QStringLiteral("format"), in, QStringLiteral("-o"), out});
+        const TRun r = RunTool({QStringLiteral("format"), in, QStringLiteral("-o"), out});
         EXPECT_EQ(r.Code, ceFailure);
         EXPECT_EQ(r.Err, QStringLiteral("lorvex-cli: ") + says + QLatin1Char('\n'));
     } else {

@@ -1,5 +1,6 @@
 // lorvex-cli select: entries matching a filter written as a new bibliography.
 
+#include "CliRun.h"
 #include "cli/CliApp.h"
 
 #include "bibdata/BibData.h"
@@ -22,22 +23,6 @@ const QByteArray SelectBib =
     "@book{b1, author = {M\xC3\xBCller, Hans}, title = {Smith, J and others}, year = 2010}\n"
     "@inproceedings{c1, author = {Jones, Bob}, year = {1987}}\n"
     "@misc{m1, author = {Smith, J}, note = {Smith, J}}\n";
-
-struct TRun
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QStringList &args)
-{
-    TRun r;
-    QTextStream out(&r.Out);
-    QTextStream err(&r.Err);
-    r.Code = RunCli(args, out, err);
-    return r;
-}
 
 QStringList Keys(const TBibData &bib)
 {

@@ -1,5 +1,6 @@
 // lorvex-cli: the check and format commands, their messages and exit codes.
 
+#include "CliRun.h"
 #include "cli/CliApp.h"
 
 #include "bibdata/BibData.h"
@@ -15,22 +16,6 @@
 using namespace lorvex::test;
 
 namespace {
-
-struct TRun
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QStringList &args)
-{
-    TRun r;
-    QTextStream out(&r.Out);
-    QTextStream err(&r.Err);
-    r.Code = RunCli(args, out, err);
-    return r;
-}
 
 QString DupFixture()
 {
