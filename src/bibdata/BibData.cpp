@@ -343,15 +343,24 @@ void TBibData::ProcessFields()
 {
     for (const auto &bi : FItems) {
         for (TBibFieldEntry &f : bi->Fields) {
-            QString s = TBibField::Normalize(ReplaceString(f.Value.Contents()));
-            s = TBibField::Normalize(dequoted(s));
-            if (!lorvex::SameText(f.Name, QStringLiteral("file"))) {
-                s.remove(QLatin1Char('{'));
-                s.remove(QLatin1Char('}'));
-                s.remove(QLatin1Char('\\'));
-                s = TBibField::Normalize(s);
+            const QString &stored = f.Value.Contents();
+            // A bare value whose macros this file defines is resolved: the macros do not travel
+            // with the entry. One that names a macro defined nowhere here (a month, a macro of
+            // the BibTeX styles) stays bare, so it keeps meaning what it meant.
+            if (stored.startsWith(QLatin1Char('#')) && !stored.startsWith(QLatin1String("##"))) {
+                const QStringList names = MacroNames(stored);
+                if (!std::all_of(names.cbegin(), names.cend(),
+                                 [this](const QString &n) { return FindBibString(n) != nullptr; }))
+                    continue;
             }
-            s.replace(QStringLiteral("--"), QStringLiteral("-"));
+            QString s = TBibField::Normalize(ReplaceString(stored));
+            // A value quoted as a whole loses its quotes; a quote inside the text is kept, and
+            // so are braces and backslashes: they are the value's TeX.
+            if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"'))) {
+                const QString inner = dequoted(s);
+                if (inner.size() == s.size() - 2)
+                    s = TBibField::Normalize(inner);
+            }
             // The result is plain text; one that begins with "#" must not turn bare.
             f.Value.SetContents(s.startsWith(QLatin1Char('#')) ? QLatin1Char('#') + s : s);
         }

@@ -144,6 +144,42 @@ int TBibSession::AddEntry(std::unique_ptr<TBibItem> Item)
     return index;
 }
 
+int TBibSession::AppendEntry(std::unique_ptr<TBibItem> Item, bool Announce)
+{
+    if (!Item)
+        return -1;
+    WaitForReaders();
+    QStringList names;
+    names.reserve(qsizetype(Item->Fields.size()));
+    for (const TBibFieldEntry &f : Item->Fields)
+        names << f.Name;
+    FieldList.Merge(names);
+    const int index = BibRep->AddItem(std::move(Item));
+    Changed = true;
+    if (Announce)
+        emit entriesAdded(index, 1);
+    return index;
+}
+
+void TBibSession::EntriesAppended(int First, int Count)
+{
+    if (Count > 0)
+        emit entriesAdded(First, Count);
+}
+
+void TBibSession::ReplaceEntryFields(int Index, const TBibItem &Source, int JournalTag)
+{
+    if (Index < 0 || Index >= BibRep->ItemCount())
+        return;
+    WaitForReaders();
+    TBibItem *item = BibRep->ReadItem(Index);
+    for (const TBibFieldEntry &f : Source.Fields)
+        item->SetField(f.Name, f.Value.Contents());
+    item->Tag = JournalTag;
+    Changed = true;
+    emit entryChanged(item);
+}
+
 void TBibSession::ExchangeEntries(int Index1, int Index2)
 {
     const int n = BibRep->ItemCount();

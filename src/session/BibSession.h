@@ -79,6 +79,15 @@ public:
     // Appends an entry (its journal tagged, its fields merged into the field list) and
     // returns its index.
     int AddEntry(std::unique_ptr<TBibItem> Item);
+    // Appends an entry that keeps the journal tag it carries (AddEntry would look it up by its
+    // exact name) and merges its fields into the field list. With Announce false nothing is
+    // announced yet: a caller that appends thousands announces them once with EntriesAppended.
+    int AppendEntry(std::unique_ptr<TBibItem> Item, bool Announce);
+    // Announces Count entries appended quietly from First on (entriesAdded).
+    void EntriesAppended(int First, int Count);
+    // Sets every field of Source in the entry at Index, in Source's order; the entry keeps its
+    // key, its type and the fields Source lacks, and takes JournalTag as its journal tag.
+    void ReplaceEntryFields(int Index, const TBibItem &Source, int JournalTag);
     // Swaps two entries of the file (moving an entry up or down).
     void ExchangeEntries(int Index1, int Index2);
     // Deletes one entry; entryAboutToBeRemoved lets the views drop it first.

@@ -578,18 +578,32 @@ TEST(BibMacros, ValuesAsWrittenResolve)
 
 TEST(BibMacros, ProcessFields)
 {
+    // Macros of the file are resolved and whole-value quotes dropped; the TeX of every value
+    // (braces, backslashes, accents, math, dashes) stays as written.
     TBibData bd(kNote, false);
     load(bd, "@string{JAP = {J. Appl. Phys.}}\n"
              "@article{k,\n  journal = JAP,\n  title = {{DNA} and \\emph{RNA}},\n  pages = {1---3},\n"
-             "  file = {:C\\:/x{y}.pdf:PDF},\n  q = {\"quoted\" rest},\n  h = {#1}\n}\n");
+             "  file = {:C\\:/x{y}.pdf:PDF},\n  q = {\"quoted\"},\n  r = {\"quoted\" rest},\n  h = {#1},\n"
+             "  author = {{\\\"U}ber, A. and Schr\\\"odinger, E.},\n  note = {{$O(n)$} time},\n"
+             "  month = jan,\n  series = JAP # \" Series\",\n  year = 2001\n}\n");
     bd.ProcessFields();
     const TBibItem *bi = bd.ReadItem(0);
-    EXPECT_EQ(bi->GetField(S("journal")), S("J. Appl. Phys."));
-    EXPECT_EQ(bi->GetField(S("title")), S("DNA and emphRNA"));
-    EXPECT_EQ(bi->GetField(S("pages")), S("1--3"));
-    EXPECT_EQ(bi->GetField(S("file")), S(":C\\:/x{y}.pdf:PDF"));
-    EXPECT_EQ(bi->GetField(S("q")), S("quoted"));
-    EXPECT_EQ(bi->GetField(S("h")), S("##1"));
+    const std::pair<const char *, const char *> expected[] = {
+        {"journal", "J. Appl. Phys."},
+        {"title", "{DNA} and \\emph{RNA}"},
+        {"pages", "1---3"},
+        {"file", ":C\\:/x{y}.pdf:PDF"},
+        {"q", "quoted"},
+        {"r", "\"quoted\" rest"},
+        {"h", "##1"},
+        {"author", "{\\\"U}ber, A. and Schr\\\"odinger, E."},
+        {"note", "{$O(n)$} time"},
+        {"month", "#jan"}, // defined nowhere in the file: stays a bare macro
+        {"series", "J. Appl. Phys. Series"},
+        {"year", "2001"},
+    };
+    for (const auto &[field, value] : expected)
+        EXPECT_EQ(bi->GetField(QString::fromUtf8(field)), QString::fromUtf8(value)) << field;
 }
 
 TEST(BibMeta, JabRefLists)
