@@ -71,6 +71,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateEntryList();
     CreateTree();
     CreateConvertCommands();
+    CreateImportCommands();
     CreateSelections();
     CreateEntryView();
     CreateComfort();

@@ -29,7 +29,9 @@ class QToolButton;
 class QVBoxLayout;
 class QActionGroup;
 class QTreeView;
+class TBibImportDialog;
 class TBibSettingsDialog;
+class TConfirmImportDialog;
 class TConvertDialog;
 class TConvertJournalsDialog;
 class TJournalDialog;
@@ -154,6 +156,18 @@ public:
     bool ExportIncludePdf = false;
     void btnExportClick();
 
+    // ---- import of entries from another BibTeX file (HauptFormImport.cpp): "&Import entries .."
+    // (Ctrl+Alt+I) of the file menu and btnImport run miImportClick. ImpName keeps the file
+    // imported last. A test may replace either dialog (the window deletes it).
+    TBibImportDialog *BibImportDialog = nullptr;
+    TConfirmImportDialog *ConfirmImportDialog = nullptr;
+    QAction *miImport = nullptr;
+    void miImportClick();
+    void CreateImportCommands();
+    void RetranslateImport();
+    // Offers to bring the journal names of the marked entries of Imp to the form the open
+    // bibliography uses. False when the user cancelled the import there.
+    bool ConvertImportedJournals(TBibData &Imp);
     // ---- operations
     void LoadBibFile(const QString &FileName);
     // Offers to save the open bibliography. False when the user wanted it saved and that

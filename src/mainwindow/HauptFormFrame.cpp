@@ -241,6 +241,7 @@ void THauptForm::RetranslateFrame()
     set(btnExit, tr("Quit"), tr("Quit"));
 
     RetranslateConvert();
+    RetranslateImport();
     laReference->setText(tr("Reference:"));
     pcEntry->setTabText(0, tr("View entry"));
     pcEntry->setTabText(1, tr("Edit entry"));
