@@ -69,7 +69,7 @@ TBibImportDialog::TBibImportDialog(TPrompter *Prompter, QWidget *parent)
     top->addWidget(laFile);
     top->addWidget(lvEntries, 1);
     top->addLayout(buttons);
-    resize(760, 480);
+    setMinimumSize(720, 420);
 
     connect(lvEntries->header(), &QHeaderView::sectionClicked, this, &TBibImportDialog::lvEntriesColumnClick);
     connect(lvEntries, &QTreeWidget::itemDoubleClicked, this,

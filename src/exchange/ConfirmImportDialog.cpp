@@ -57,7 +57,7 @@ TConfirmImportDialog::TConfirmImportDialog(QWidget *parent) : TDialogBase(parent
     top->addWidget(laHeading);
     top->addLayout(sides, 1);
     top->addLayout(buttons);
-    resize(900, 340);
+    setMinimumSize(960, 330);
 
     connect(btnCopyAuthor, &QPushButton::clicked, this,
             [this] { Imported.edAuthor->setText(Original.edAuthor->text()); });
@@ -82,12 +82,14 @@ TConfirmImportDialog::TSide TConfirmImportDialog::MakeSide(bool Editable)
     TSide s;
     s.Group = new QGroupBox(this);
     auto *form = new QFormLayout(s.Group);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     s.laType = new QLabel(s.Group);
     form->addRow(s.laType);
     const auto row = [&](QLabel *&label, QLineEdit *&edit) {
         label = new QLabel(s.Group);
         edit = new QLineEdit(s.Group);
         edit->setReadOnly(!Editable);
+        edit->setMinimumWidth(250);
         label->setBuddy(edit);
         form->addRow(label, edit);
     };
