@@ -30,13 +30,18 @@ void TSoundIndex::Add(const QString &Value, int Index)
             FEmpty = Index;
         return;
     }
-    QString code = SoundCode(Value, 0); // 0: the whole code, nothing filled up
+    const QString code = SoundCode(Value, 0); // 0: the whole code, nothing filled up
     if (code.size() == Value.size()) {
         if (!FTight.contains(code)) // an earlier entry with the code stays first
             FTight.insert(code, Index);
         FTightSize.insert(code.size());
     }
-    FCodes.emplace(std::move(code), Index);
+    if (!FCodes.contains(code))
+        FCodes.insert(code, Index);
+    if (FOrderedSorted)
+        FLate.emplace(code, Index);
+    else
+        FOrdered.emplace_back(code, Index);
 }
 
 void TSoundIndex::Clear()
@@ -45,6 +50,15 @@ void TSoundIndex::Clear()
     FCodes.clear();
     FTight.clear();
     FTightSize.clear();
+    FOrdered.clear();
+    FOrderedSorted = false;
+    FLate.clear();
+}
+
+void TSoundIndex::SortCodes() const
+{
+    std::sort(FOrdered.begin(), FOrdered.end());
+    FOrderedSorted = true;
 }
 
 int TSoundIndex::Find(const QString &Contents) const
@@ -54,8 +68,8 @@ int TSoundIndex::Find(const QString &Contents) const
     const QString code = SoundCode(Contents, 0);
     int best = INT_MAX;
     // Equal codes.
-    if (const auto it = FCodes.find(code); it != FCodes.end())
-        best = it->second;
+    if (const auto it = FCodes.constFind(code); it != FCodes.cend())
+        best = it.value();
     // Shorter codes that are the beginning of this one and as long as their text.
     for (const qsizetype n : FTightSize) {
         if (n >= code.size())
@@ -66,8 +80,15 @@ int TSoundIndex::Find(const QString &Contents) const
     // Longer codes that begin with this one, when this one is as long as its text. Digits stop
     // at "6", so every such code sorts before code + "7".
     if (code.size() == Contents.size()) {
-        const auto end = FCodes.lower_bound(code + QLatin1Char('7'));
-        for (auto it = FCodes.lower_bound(code); it != end; ++it)
+        if (!FOrderedSorted)
+            SortCodes();
+        const QString after = code + QLatin1Char('7');
+        const auto byCode = [](const std::pair<QString, int> &a, const QString &b) { return a.first < b; };
+        const auto end = std::lower_bound(FOrdered.cbegin(), FOrdered.cend(), after, byCode);
+        for (auto it = std::lower_bound(FOrdered.cbegin(), FOrdered.cend(), code, byCode); it != end; ++it)
+            best = std::min(best, it->second);
+        const auto lateEnd = FLate.lower_bound(after);
+        for (auto it = FLate.lower_bound(code); it != lateEnd; ++it)
             best = std::min(best, it->second);
     }
     return best == INT_MAX ? -1 : best;

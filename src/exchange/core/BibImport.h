@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 class TBibData;
 class TBibItem;
@@ -27,10 +29,18 @@ public:
     int Find(const QString &Contents) const;
 
 private:
+    void SortCodes() const;
+
     int FEmpty = -1;                // first entry with an empty value
-    std::map<QString, int> FCodes;  // whole code -> first entry with it
+    QHash<QString, int> FCodes;     // whole code -> first entry with it
     QHash<QString, int> FTight;     // code of a value that gave one code character per letter
     std::set<qsizetype> FTightSize; // the lengths of those codes
+    // Every code in order, for the codes that begin with a given one. Sorted only when such a
+    // look-up first comes (rarely: the text looked up must itself give a digit per letter);
+    // codes added after that go into FLate.
+    mutable std::vector<std::pair<QString, int>> FOrdered;
+    mutable bool FOrderedSorted = false;
+    std::map<QString, int> FLate;
 };
 
 // Finds, for an entry of an imported file, the entry of the open bibliography that describes
