@@ -247,7 +247,11 @@ TEST(ImportMerge, ReplaceKeepsKeyTypeAndOwnFields)
                               " journal = {Nature}, year = {2001}}\n");
     fx.Imp.SelectAll(true);
     fx.Answers = {icReplace};
+    std::vector<TBibItem *> changed; // the list and the tree follow this announcement
+    QObject::connect(&fx.Session, &TBibSession::entryChanged,
+                     [&](TBibItem *Item) { changed.push_back(Item); });
     const TImportOutcome out = fx.Merge([](TBibItem &e) { e.SetField(u"year"_s, u"2002"_s); });
+    EXPECT_EQ(changed, std::vector<TBibItem *>{fx.Session.BibRep->ReadItem(0)});
     EXPECT_EQ(out.Replaced, 1);
     ASSERT_EQ(fx.Count(), 2);
     const TBibItem &e = fx.Entry(0);
