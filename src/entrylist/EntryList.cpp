@@ -68,6 +68,11 @@ TEntryList::TEntryList(TBibSession &Session, TEntryListHost &Host, QWidget *pare
         SortEntries(0);
     });
     connect(&FSession, &TBibSession::reset, this, &TEntryList::SessionReset);
+    // Appended entries get rows in the current order; the caller selects what it wants.
+    connect(&FSession, &TBibSession::entriesAdded, this, [this] {
+        SortEntries(ActualColumn);
+        Model->SetRowCount(BibRep() ? BibRep()->ItemCount() : 0);
+    });
     connect(&FSession, &TBibSession::entryAboutToBeRemoved, this, &TEntryList::EntryAboutToBeRemoved);
     connect(&FSession, &TBibSession::entryRemoved, this, &TEntryList::EntryRemoved);
 

@@ -43,7 +43,11 @@ bool TEntryTypeDialog::Select(const QPoint &Pos, bool AlignBottom, const QString
     setWindowTitle(Prompt);
     FSingle->show();
     FMulti->hide();
-    FRadios[int(Type) >= 0 && int(Type) < EntryTypeCount ? int(Type) : 0]->setChecked(true);
+    QRadioButton *preset = FRadios[int(Type) >= 0 && int(Type) < EntryTypeCount ? int(Type) : 0];
+    preset->setChecked(true);
+    // The arrow keys move the choice from the preset type, Enter takes it.
+    preset->setFocus();
+    adjustSize();
     Place(Pos, AlignBottom);
     if (RunModal() != QDialog::Accepted || FGroup->checkedId() < 0)
         return false;

@@ -40,6 +40,7 @@ class TEntryTree;
 class TEntryViewPage;
 class TInputBibTexKey;
 class TEntryTypeDialog;
+class TNewEntryDialog;
 class TIniFile;
 class TLoadErrorDialog;
 class TSelectionsHost;
@@ -168,6 +169,15 @@ public:
     // Offers to bring the journal names of the marked entries of Imp to the form the open
     // bibliography uses. False when the user cancelled the import there.
     bool ConvertImportedJournals(TBibData &Imp);
+    // ---- new entries by hand (HauptFormNew.cpp): "Add new entry" asks for the entry type,
+    // fills the short form of the new-entry dialog, completes the entry (every field of the
+    // field list, owner, time stamp), appends it with its key and opens it for editing.
+    TNewEntryDialog *NewEntryDialog = nullptr; // a test may replace it (the window deletes it)
+    void CreateNewEntry();
+    void btnNewClick();
+    // The whole command; also "Edit entry" without an active entry.
+    void NewEntry();
+
     // ---- operations
     void LoadBibFile(const QString &FileName);
     // Offers to save the open bibliography. False when the user wanted it saved and that

@@ -152,7 +152,6 @@ void THauptForm::ApplyFirstStartDefaults()
 // controls deletes its line here.
 void THauptForm::DisableUnbuiltFeatures()
 {
-    btnNew->setEnabled(false);        // new entries
     btnNewFromPdf->setEnabled(false); // new article from its PDF
     btnEdit->setEnabled(false);       // entry editing
 }

@@ -14,8 +14,8 @@ QString tr(const char *Text)
     return QCoreApplication::translate("TKeyProposal", Text);
 }
 
-// The ISBN key of a book-like entry: "i-", the first three characters of the ISBN
-// and the next ten, hyphens removed. Empty without an ISBN.
+} // namespace
+
 QString IsbnKey(const QString &IsbnBox)
 {
     QString d = lorvex::TrimCtl(IsbnBox);
@@ -24,8 +24,6 @@ QString IsbnKey(const QString &IsbnBox)
         return {};
     return QStringLiteral("i-") + d.left(3) + QLatin1Char('-') + d.mid(3, 10);
 }
-
-} // namespace
 
 bool KeyUsedByOther(const TBibData &Bib, const TBibItem &Item, const QString &Key)
 {

@@ -52,6 +52,10 @@ struct TKeyProposal
 TKeyProposal ProposeKey(const TBibItem &Item, TRefPanel &Panel, const TJournalList &Journals,
                         const TBibData &Bib, const TKeyProposalHooks &Hooks);
 
+// The ISBN key of a book-like entry: "i-", the first three characters of the ISBN
+// and the next ten, hyphens removed. Empty without an ISBN.
+QString IsbnKey(const QString &IsbnBox);
+
 // Whether an entry other than Item carries Key (ignoring case).
 bool KeyUsedByOther(const TBibData &Bib, const TBibItem &Item, const QString &Key);
 // Key when no other entry has it; otherwise Key, "-" and the first counter 1, 2, 3 ...
