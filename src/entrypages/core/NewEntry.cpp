@@ -171,7 +171,11 @@ void InitNewEntryFields(TBibItem &Item, const TFieldList &FieldList, const QStri
 {
     for (const TFieldListItem &f : FieldList.Items())
         Item.InitField(f.Name.toLower());
-    Item.SetField(QStringLiteral("owner"), Owner);
+    // An empty value would remove the field rather than leave it to be filled in.
+    if (Owner.isEmpty())
+        Item.InitField(QStringLiteral("owner"));
+    else
+        Item.SetField(QStringLiteral("owner"), Owner);
     Item.SetField(QStringLiteral("timestamp"), TimeStampText(Today));
 }
 
