@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -38,7 +39,8 @@ protected:
     }
 };
 
-// The entry-type window: ticks exactly Ticked, then OK (or Cancel).
+// The entry-type window: ticks exactly Ticked (several types) or chooses Pick (one type),
+// then OK (or Cancel).
 class TScriptedTypeDialog : public TEntryTypeDialog
 {
 public:
@@ -47,11 +49,20 @@ public:
     int Runs = 0;
     TEntryTypes Ticked = entryTypeBit(etArticle);
     TEntryTypes Preset = 0; // what the window showed ticked
+    TEntryType Pick = etArticle;
+    int PresetType = -1; // the single choice the window showed, -1 none
+    QString Prompt;
 
 protected:
     int RunModal() override
     {
         ++Runs;
+        Prompt = windowTitle();
+        PresetType = -1;
+        for (int i = 0; i < EntryTypeCount; ++i)
+            if (Radio(TEntryType(i))->isChecked())
+                PresetType = i;
+        Radio(Pick)->setChecked(true);
         Preset = 0;
         for (int i = 0; i < EntryTypeCount; ++i) {
             if (Check(TEntryType(i))->isChecked())
