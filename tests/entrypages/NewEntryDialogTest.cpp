@@ -7,6 +7,7 @@
 #include "bibdata/BibItem.h"
 #include "bibdata/JournalList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -385,4 +386,37 @@ TEST(EntryTypeDialog, SelectOffersTheTypesAsOneChoice)
     EXPECT_FALSE(d.Select(kCentred, false, QStringLiteral("Select entry type"), type));
     EXPECT_EQ(d.Preset, int(etInBook));
     EXPECT_EQ(type, etInBook);
+}
+
+TEST(NewEntryDialog, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "LORVEX_SHOT_DIR not set";
+    TJournalList journals;
+    fillJournals(journals);
+    TScriptedNewEntry d;
+    d.OnEditJournals = [] { return false; };
+    d.OnEditAuthors = [](QStringList &) { return false; };
+    QStringList authors{QStringLiteral("Smith, John")};
+    QString last = QStringLiteral("Physical Review B");
+    auto shoot = [&dir](const char *name) {
+        return [&dir, name](TScriptedNewEntry &s) {
+            s.meAuthor->setPlainText(QStringLiteral("John Smith and Ann Miller"));
+            s.edTitle->setText(QStringLiteral("Slow light in coupled resonators"));
+            s.show();
+            QApplication::processEvents();
+            s.grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+        };
+    };
+    d.Accept = false;
+    d.Fill = [&](TScriptedNewEntry &s) {
+        s.SetStatus(nsPublished);
+        shoot("new-article.png")(s);
+    };
+    TBibItem article(etArticle, false);
+    d.GetJournal(kCentred, false, false, authors, journals, last, article);
+    d.Fill = shoot("new-book.png");
+    TBibItem book(etBook, false);
+    d.GetTitle(kCentred, false, false, authors, etBook, book);
 }
