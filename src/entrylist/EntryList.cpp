@@ -68,10 +68,12 @@ TEntryList::TEntryList(TBibSession &Session, TEntryListHost &Host, QWidget *pare
         SortEntries(0);
     });
     connect(&FSession, &TBibSession::reset, this, &TEntryList::SessionReset);
-    // Appended entries get rows in the current order; the caller selects what it wants.
-    connect(&FSession, &TBibSession::entriesAdded, this, [this] {
-        SortEntries(ActualColumn);
-        Model->SetRowCount(BibRep() ? BibRep()->ItemCount() : 0);
+    // Appended entries get rows at the end; sorting is the caller's choice (a new entry
+    // returns to the file order), so adding many entries one by one never sorts each time.
+    connect(&FSession, &TBibSession::entriesAdded, this, [this](int First, int Count) {
+        for (int i = First; i < First + Count; ++i)
+            EntryIndex.push_back(i);
+        Model->SetRowCount(int(EntryIndex.size()));
     });
     connect(&FSession, &TBibSession::entryAboutToBeRemoved, this, &TEntryList::EntryAboutToBeRemoved);
     connect(&FSession, &TBibSession::entryRemoved, this, &TEntryList::EntryRemoved);
