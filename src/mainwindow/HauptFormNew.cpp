@@ -19,6 +19,8 @@
 void THauptForm::CreateNewEntry()
 {
     NewEntryDialog = new TNewEntryDialog(this);
+    // NEW-ENTRY AUTHOR LIST: the dialog's author list button appears once OnEditAuthors is set;
+    // it is to run the author list dialog on the picker's list as "&Authors .." does.
     connect(btnNew, &QToolButton::clicked, this, &THauptForm::btnNewClick);
 }
 
