@@ -5,6 +5,7 @@
 
 #include "entrylist/EntryList.h"
 #include "entrylist/EntryListModel.h"
+#include "entrypages/EntryViewPage.h"
 #include "entrypages/InputBibTexKey.h"
 #include "entrypages/NewEntryDialog.h"
 #include "entrypages/core/NewEntry.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -356,4 +358,24 @@ TEST(HauptFormNew, NewEntrySurvivesSaveAndReload)
                                                             {"owner", "jane"}})
         EXPECT_EQ(book->GetField(QString::fromUtf8(field)), QString::fromUtf8(value)) << field;
     EXPECT_EQ(book->GetField(QStringLiteral("timestamp")), TimeStampText(QDate::currentDate()));
+}
+
+TEST(HauptFormNew, PendingEditsAreOfferedFirst)
+{
+    TNewForm fx;
+    THauptForm &form = *fx.F;
+    TBibItem *k1 = form.BibRep->ReadItem(form.BibRep->FindKey(QStringLiteral("k1")));
+    form.SetActiveEntry(k1);
+    form.LoadEntryControls(true);
+    form.EntryView->edVolume->selectAll();
+    QTest::keyClicks(form.EntryView->edVolume, QStringLiteral("12"));
+    ASSERT_TRUE(form.EntryModified());
+    fx.Prompter->Answer(false);
+    fx.Types->Accept = false;
+    form.NewEntry();
+    EXPECT_EQ(fx.Prompter->Texts(TScriptedPrompter::pkAsk),
+              QStringList{QStringLiteral("Save modified entry for \"Phys. Rev. Lett.\"?")});
+    EXPECT_EQ(fx.Types->Runs, 1);
+    EXPECT_LT(k1->FieldIndex(QStringLiteral("volume")), 0); // declined: the entry stays as it was
+    EXPECT_FALSE(form.Changed);
 }
