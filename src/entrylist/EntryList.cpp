@@ -70,8 +70,11 @@ TEntryList::TEntryList(TBibSession &Session, TEntryListHost &Host, QWidget *pare
     connect(&FSession, &TBibSession::reset, this, &TEntryList::SessionReset);
     // Appended entries get rows at the end; sorting is the caller's choice (a new entry
     // returns to the file order), so adding many entries one by one never sorts each time.
-    connect(&FSession, &TBibSession::entriesAdded, this, [this](int First, int Count) {
-        for (int i = First; i < First + Count; ++i)
+    // Entries only ever join at the end of the file, so the rows lack exactly the indexes from
+    // the row count on (a command may have sorted them in already).
+    connect(&FSession, &TBibSession::entriesAdded, this, [this] {
+        const int n = BibRep() ? BibRep()->ItemCount() : 0;
+        for (int i = int(EntryIndex.size()); i < n; ++i)
             EntryIndex.push_back(i);
         Model->SetRowCount(int(EntryIndex.size()));
     });
