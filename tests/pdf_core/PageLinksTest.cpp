@@ -1,8 +1,8 @@
 // Article addresses, the DOI resolver setting and the search of fetched pages for PDF links.
 
+#include "pdf/core/PageLinks.h"
 #include "bibdata/JournalList.h"
 #include "pdf/core/ArticleLink.h"
-#include "pdf/core/PageLinks.h"
 #include "support/TestSupport.h"
 #include "util/IniFile.h"
 
@@ -58,7 +58,8 @@ TEST(ArticleUrl, FromPatternOrDoi)
 
 TEST(ArticleUrl, ReplaceDoiNeedsPatternDoiAndPlaceholder)
 {
-    EXPECT_EQ(ReplaceDoi(u"http://r.test/%DOI%?again=%doi%"_s, u"10.5/y"_s), u"http://r.test/10.5/y?again=10.5/y"_s);
+    EXPECT_EQ(ReplaceDoi(u"http://r.test/%DOI%?again=%doi%"_s, u"10.5/y"_s),
+              u"http://r.test/10.5/y?again=10.5/y"_s);
     EXPECT_EQ(ReplaceDoi(u"http://r.test/"_s, u"10.5/y"_s), QString());
     EXPECT_EQ(ReplaceDoi(QString(), u"10.5/y"_s), QString());
     EXPECT_EQ(ReplaceDoi(u"http://r.test/%doi%"_s, QString()), QString());
@@ -140,7 +141,8 @@ TEST(PageLinks, FindPdfLinkTakesAnchorTextStartingWithPdf)
     {
         const char *Page, *Link; // Link nullptr: none found
     } cases[] = {
-        {"<P>Get it</P><A HREF=\"/Content/Paper.PDF?Key=AbC\">PDF (1.2 MB)</A></P>", "/Content/Paper.PDF?Key=AbC"},
+        {"<P>Get it</P><A HREF=\"/Content/Paper.PDF?Key=AbC\">PDF (1.2 MB)</A></P>",
+         "/Content/Paper.PDF?Key=AbC"},
         {"<a href=\"/full\">Full text PDF</a><p>x</p>", nullptr},
         {"<a href=\"/abs\">Abstract</a> <a class=\"x\" href=\"rel/b.pdf\"> pdf </a>.", "rel/b.pdf"},
         {"<a href='/c.pdf'>PDF</a> <a href=\"/d\">PDF</a>..", "/d"},
@@ -164,7 +166,8 @@ TEST(PageLinks, FindMetaRefreshTakesFirstTargetWritten)
         const char *Page, *Target; // Target nullptr: none found
     } cases[] = {
         {"<meta http-equiv=\"refresh\" content=\"0; URL=/real/Paper.pdf\">", "/real/Paper.pdf"},
-        {"<meta http-equiv=\"refresh\" content=\"5\"><meta http-equiv=\"refresh\" content=\"0;URL= http://x.test/y \">",
+        {"<meta http-equiv=\"refresh\" content=\"5\"><meta http-equiv=\"refresh\" content=\"0;URL= "
+         "http://x.test/y \">",
          "http://x.test/y"},
         {"<META HTTP-EQUIV=\"Refresh\" CONTENT=\"0; URL=/x\">", nullptr},
         {"<meta http-equiv=\"refresh\" content=\"0; URL=/x\"", nullptr},
@@ -196,5 +199,6 @@ TEST(PageLinks, ResolvePageLinkAgainstFinalAddress)
         {"  ", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ResolvePageLink(base, QString::fromUtf8(c.Link)).toString().toStdString(), c.Expected) << c.Link;
+        EXPECT_EQ(ResolvePageLink(base, QString::fromUtf8(c.Link)).toString().toStdString(), c.Expected)
+            << c.Link;
 }

@@ -30,8 +30,7 @@ THttpAnswer THttpAnswer::Redirect(const QByteArray &Location, int Status)
     return a;
 }
 
-LocalHttpServer::LocalHttpServer(int LifetimeMs)
-    : FServer(new QTcpServer(this))
+LocalHttpServer::LocalHttpServer(int LifetimeMs) : FServer(new QTcpServer(this))
 {
     FServer->listen(QHostAddress::LocalHost, 0);
     connect(FServer, &QTcpServer::newConnection, this, &LocalHttpServer::OnConnection);
@@ -71,6 +70,7 @@ void LocalHttpServer::Stop()
     FServer->close();
     const auto sockets = FPending.keys();
     FPending.clear();
+    FAnswered.clear();
     for (QTcpSocket *s : sockets) {
         s->disconnect(this);
         s->abort();
@@ -85,6 +85,7 @@ void LocalHttpServer::OnConnection()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnData(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             FPending.remove(socket);
+            FAnswered.remove(socket);
             socket->deleteLater();
         });
     }
@@ -92,41 +93,54 @@ void LocalHttpServer::OnConnection()
 
 void LocalHttpServer::OnData(QTcpSocket *Socket)
 {
-    QByteArray &buffer = FPending[Socket];
-    buffer += Socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return;
-    const QList<QByteArray> first = buffer.left(buffer.indexOf("\r\n")).split(' ');
-    buffer.clear();
-    const QString path = first.size() >= 2 ? QString::fromLatin1(first.at(1)) : QString();
-    FRequests.append(path);
-
-    THttpAnswer answer;
-    if (auto it = FRoutes.constFind(path); it != FRoutes.constEnd())
-        answer = *it;
-    else
-        answer = {404, "not here", {}, THttpAnswer::abNormal, true};
-    if (answer.Behaviour == THttpAnswer::abStall)
-        return;
-
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + " Answer\r\n";
-    for (const auto &[name, value] : answer.Headers)
-        head += name + ": " + value + "\r\n";
-    if (answer.SendLength)
-        head += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
-    head += "Connection: close\r\n\r\n";
-
-    if (answer.Behaviour == THttpAnswer::abNormal) {
-        Socket->write(head + answer.Body);
-        Socket->disconnectFromHost();
+    // After an answer that ends the connection, whatever else the client sent on it is never
+    // answered (a client sends it again on a new connection), so it is not counted either.
+    if (FAnswered.contains(Socket)) {
+        Socket->readAll();
         return;
     }
-    Socket->write(head + answer.Body.left(answer.Body.size() / 2));
-    Socket->flush();
-    if (answer.Behaviour == THttpAnswer::abReset) {
-        Socket->waitForBytesWritten(1000);
-        Socket->abort();
+    QByteArray &buffer = FPending[Socket];
+    buffer += Socket->readAll();
+    // Answers with a length keep the connection open for the next request, as HTTP/1.1 does.
+    for (qsizetype end = buffer.indexOf("\r\n\r\n"); end >= 0; end = buffer.indexOf("\r\n\r\n")) {
+        const QList<QByteArray> first = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        buffer.remove(0, end + 4);
+        const QString path = first.size() >= 2 ? QString::fromLatin1(first.at(1)) : QString();
+        FRequests.append(path);
+
+        THttpAnswer answer;
+        if (auto it = FRoutes.constFind(path); it != FRoutes.constEnd())
+            answer = *it;
+        else
+            answer = {404, "not here", {}, THttpAnswer::abNormal, true};
+        const bool keep = answer.Behaviour == THttpAnswer::abNormal && answer.SendLength;
+        if (!keep)
+            FAnswered.insert(Socket);
+        if (answer.Behaviour == THttpAnswer::abStall)
+            return;
+
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + " Answer\r\n";
+        for (const auto &[name, value] : answer.Headers)
+            head += name + ": " + value + "\r\n";
+        if (answer.SendLength)
+            head += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
+        head += keep ? "\r\n" : "Connection: close\r\n\r\n";
+
+        if (answer.Behaviour == THttpAnswer::abNormal) {
+            Socket->write(head + answer.Body);
+            if (!keep) {
+                Socket->disconnectFromHost();
+                return;
+            }
+            continue;
+        }
+        Socket->write(head + answer.Body.left(answer.Body.size() / 2));
+        Socket->flush();
+        if (answer.Behaviour == THttpAnswer::abReset) {
+            Socket->waitForBytesWritten(1000);
+            Socket->abort();
+        }
+        return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -63,6 +64,7 @@ private:
     QTimer FLifetime;
     QHash<QString, THttpAnswer> FRoutes;
     QHash<QTcpSocket *, QByteArray> FPending;
+    QSet<QTcpSocket *> FAnswered;
     QStringList FRequests;
 };
 

@@ -60,11 +60,7 @@ QString HttpStatusText(THttpStatus Status)
     return QString();
 }
 
-THttpClient::THttpClient(QObject *Parent)
-    : QObject(Parent)
-    , FManager(new QNetworkAccessManager(this))
-{
-}
+THttpClient::THttpClient(QObject *Parent) : QObject(Parent), FManager(new QNetworkAccessManager(this)) {}
 
 THttpClient::~THttpClient()
 {
@@ -94,14 +90,40 @@ THttpResult THttpClient::Fetch(const QUrl &Url, qint64 Cap, bool Progress,
         result.Status = hsBadUrl;
         return result;
     }
-    if (FCancelled) {
-        result.Status = hsCancelled;
-        return result;
+    // Redirects are followed here rather than by the network layer, so every target is checked
+    // for its scheme before anything is sent there.
+    QUrl url = Url;
+    for (int hop = 0;; ++hop) {
+        bool redirect = false;
+        QUrl next;
+        FetchOne(url, Cap, Progress, Sink, result, redirect, next);
+        if (!result.Ok() || !redirect)
+            return result;
+        if (hop >= MaxRedirects) {
+            result.Status = hsNetwork;
+            result.Error = u"Too many redirects"_s;
+            return result;
+        }
+        if (!IsWebUrl(next)) {
+            result.Status = hsBadRedirect;
+            result.Error = next.toString();
+            return result;
+        }
+        url = next;
     }
+}
 
+void THttpClient::FetchOne(const QUrl &Url, qint64 Cap, bool Progress,
+                           const std::function<bool(const QByteArray &)> &Sink, THttpResult &Result,
+                           bool &Redirect, QUrl &Next)
+{
+    Result.FinalUrl = Url;
+    if (FCancelled) {
+        Result.Status = hsCancelled;
+        return;
+    }
     QNetworkRequest request(Url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = FManager->get(request);
     FReply = reply;
 
@@ -110,55 +132,52 @@ THttpResult THttpClient::Fetch(const QUrl &Url, qint64 Cap, bool Progress,
     timer.setSingleShot(true);
     qint64 received = 0;
     bool started = false;
+    auto isRedirect = [reply] {
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return (code >= 301 && code <= 303) || code == 307 || code == 308;
+    };
 
     // Ends the transfer with Status unless another reason came first.
     auto stop = [&](THttpStatus Status) {
-        if (result.Status == hsOk)
-            result.Status = Status;
+        if (Result.Status == hsOk)
+            Result.Status = Status;
         reply->abort();
     };
-    auto answered = [&] { timer.start(IdleTimeoutMs); };
-
     connect(&timer, &QTimer::timeout, reply, [&] { stop(hsTimeout); });
-    connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl &Target) {
-        if (!IsWebUrl(Target)) {
-            stop(hsBadRedirect);
-            return;
-        }
-        timer.start(ConnectTimeoutMs); // a new server may have to be reached
-        emit reply->redirectAllowed();
-    });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        answered();
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (code >= 300 && code < 400)
-            return; // a redirect, the real answer follows
+        timer.start(IdleTimeoutMs);
+        if (isRedirect())
+            return;
         const qint64 size = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (size > Cap) {
             stop(hsTooLarge);
             return;
         }
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (Progress && !started && code < 400) {
             started = true;
             emit DownloadStarted(size > 0 ? size : -1);
         }
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        answered();
-        const QByteArray chunk = reply->readAll();
-        received += chunk.size();
-        if (received > Cap) {
-            stop(hsTooLarge);
+    auto take = [&](const QByteArray &Chunk) {
+        if (Chunk.isEmpty() || isRedirect() || reply->error() != QNetworkReply::NoError)
             return;
-        }
-        if (!Sink(chunk))
+        received += Chunk.size();
+        if (received > Cap)
+            stop(hsTooLarge);
+        else if (!Sink(Chunk))
             stop(hsFile);
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        timer.start(IdleTimeoutMs);
+        take(reply->readAll());
     });
     if (Progress)
-        connect(reply, &QNetworkReply::downloadProgress, this, [this, &started](qint64 Received, qint64 Total) {
-            if (started)
-                emit DownloadProgress(Received, Total > 0 ? Total : -1);
-        });
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [this, &started](qint64 Received, qint64 Total) {
+                    if (started)
+                        emit DownloadProgress(Received, Total > 0 ? Total : -1);
+                });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     timer.start(ConnectTimeoutMs);
@@ -166,26 +185,23 @@ THttpResult THttpClient::Fetch(const QUrl &Url, qint64 Cap, bool Progress,
         loop.exec();
     timer.stop();
 
-    if (result.Status == hsOk && reply->error() == QNetworkReply::NoError) {
-        const QByteArray rest = reply->readAll();
-        received += rest.size();
-        if (received > Cap)
-            result.Status = hsTooLarge;
-        else if (!rest.isEmpty() && !Sink(rest))
-            result.Status = hsFile;
-    }
-    if (result.Status == hsOk && reply->error() != QNetworkReply::NoError)
-        result.Status = FCancelled ? hsCancelled : hsNetwork;
-    if (FCancelled && result.Status != hsOk)
-        result.Status = hsCancelled;
+    if (Result.Ok() && reply->error() == QNetworkReply::NoError)
+        take(reply->readAll());
+    if (Result.Ok() && reply->error() != QNetworkReply::NoError)
+        Result.Status = hsNetwork;
+    if (FCancelled && !Result.Ok())
+        Result.Status = hsCancelled;
     if (reply->error() != QNetworkReply::NoError)
-        result.Error = reply->errorString();
-    result.FinalUrl = reply->url();
-    result.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+        Result.Error = reply->errorString();
+    if (Result.Ok() && isRedirect()) {
+        const QUrl location(QString::fromUtf8(reply->rawHeader("Location")).trimmed(), QUrl::TolerantMode);
+        Redirect = !location.isEmpty(); // without a target the answer is all there is
+        Next = location.isRelative() ? Url.resolved(location) : location;
+    }
+    Result.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     reply->disconnect();
     reply->deleteLater();
     FReply = nullptr;
-    return result;
 }
 
 THttpResult THttpClient::GetPage(const QString &Url)
@@ -195,10 +211,11 @@ THttpResult THttpClient::GetPage(const QString &Url)
     FBusy = true;
     FCancelled = false;
     QByteArray body;
-    THttpResult result = Fetch(QUrl(Url.trimmed(), QUrl::TolerantMode), PageCap, false, [&](const QByteArray &Chunk) {
-        body += Chunk;
-        return true;
-    });
+    THttpResult result =
+        Fetch(QUrl(Url.trimmed(), QUrl::TolerantMode), PageCap, false, [&](const QByteArray &Chunk) {
+            body += Chunk;
+            return true;
+        });
     if (result.Ok())
         result.Text = DecodeBody(body, result.ContentType);
     FBusy = false;

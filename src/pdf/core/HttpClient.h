@@ -29,9 +29,9 @@ enum THttpStatus
 struct THttpResult
 {
     THttpStatus Status = hsOk;
-    QString Error;  // the network layer's words, for a status line; may be empty
-    QString Text;   // GetPage: the page
-    QUrl FinalUrl;  // the address the answer came from, after redirects
+    QString Error; // the network layer's words, for a status line; may be empty
+    QString Text;  // GetPage: the page
+    QUrl FinalUrl; // the address the answer came from, after redirects
     QString ContentType;
     bool Ok() const { return Status == hsOk; }
 };
@@ -80,7 +80,12 @@ signals:
 
 private:
     // Runs one GET, handing each piece of the body to Sink (false from Sink stops with hsFile).
-    THttpResult Fetch(const QUrl &Url, qint64 Cap, bool Progress, const std::function<bool(const QByteArray &)> &Sink);
+    THttpResult Fetch(const QUrl &Url, qint64 Cap, bool Progress,
+                      const std::function<bool(const QByteArray &)> &Sink);
+    // One request; a redirect answer gives Redirect and its target in Next.
+    void FetchOne(const QUrl &Url, qint64 Cap, bool Progress,
+                  const std::function<bool(const QByteArray &)> &Sink, THttpResult &Result, bool &Redirect,
+                  QUrl &Next);
     THttpResult Download(const QUrl &Url, const QString &FileName, bool FollowRefresh);
 
     QNetworkAccessManager *FManager;
