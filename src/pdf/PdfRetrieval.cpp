@@ -133,9 +133,9 @@ void TPdfRetrieval::OnBrowserDownload(const QString &Url, bool &Done)
 
 TPdfRetrieval::TFailPrompts TPdfRetrieval::EntryPrompts()
 {
-    return {tr("Link to article not found!\nSearch manually?"),
-            tr("Link to PDF download not found!\nSearch manually?"),
-            tr("No PDF file found!\nSearch manually?")};
+    return {tr("Link to article not found!\r\nSearch manually?"),
+            tr("Link to PDF download not found!\r\nSearch manually?"),
+            tr("No PDF file found!\r\nSearch manually?")};
 }
 
 bool TPdfRetrieval::SearchAndDownload(const QString &ArticleUrl, const QString &StartUrl,
@@ -147,7 +147,7 @@ bool TPdfRetrieval::SearchAndDownload(const QString &ArticleUrl, const QString &
     const QString link = FindArticlePdfLink(ArticleUrl);
     if (link.isEmpty())
         return OfferManualSearch(Prompts.NoLink, StartUrl);
-    if (!FPrompter.Ask(tr("Try download from:") + u'\n' + link))
+    if (!FPrompter.Ask(tr("Try download from:") + u"\r\n"_s + link))
         return false;
     if (DownloadPdf(link, DownloadName, true)) {
         FileWritten = DownloadName;

@@ -114,7 +114,7 @@ TEST_F(PdfRetrievalTest, SearchAndDownloadBranches)
         EXPECT_EQ(
             Prompter.Texts(TScriptedPrompter::pkAsk),
             c.AskAnswer.isValid()
-                ? QStringList{u"Try download from:\n"_s +
+                ? QStringList{u"Try download from:\r\n"_s +
                               Server.Url(QString::fromUtf8(c.Article) == u"/article-html"_s ? u"/html.pdf"_s
                                                                                             : u"/doc.pdf"_s)}
                 : QStringList());
