@@ -184,6 +184,11 @@ void THttpClient::FetchOne(const QUrl &Url, qint64 Cap, bool Progress,
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
+    // The loop also ends when the program quits; what came so far is no complete answer.
+    if (!reply->isFinished()) {
+        FCancelled = true;
+        stop(hsCancelled);
+    }
 
     if (Result.Ok() && reply->error() == QNetworkReply::NoError)
         take(reply->readAll());
