@@ -429,4 +429,17 @@ TEST(WebBrowserGeometry, IsWrittenWhenDestroyedAndReadBack)
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
 }
 
+TEST_F(WebBrowserWinTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set LORVEX_SCREENSHOTS to a folder to get pictures";
+    Server.Add(
+        QStringLiteral("/article.html"),
+        Page("Article", "<h1>An article</h1><p>Abstract of the article.</p><a href='/paper.pdf'>PDF</a>"));
+    Win->resize(800, 500);
+    ASSERT_TRUE(OpenModeless("/article.html", "Article"));
+    QTest::qWait(1500);
+    EXPECT_TRUE(Win->grab().save(QDir(dir).filePath(QStringLiteral("browser-window.png"))));
+}
 } // namespace

@@ -85,14 +85,14 @@ private:
 };
 
 TWebBrowserWin::TWebBrowserWin(TPrompter &Prompter, QWidget *parent)
-    : TDialogBase(parent), FPrompter(Prompter)
+    : TDialogBase(parent), FPrompter(&Prompter)
 {
     EngineCheck = &TWebBrowserWin::EngineInstalled;
     CreateControls();
 }
 
 TWebBrowserWin::TWebBrowserWin(TPrompter &Prompter, QWebEngineProfile *Profile, QWidget *parent)
-    : TDialogBase(parent), FPrompter(Prompter), FProfile(Profile)
+    : TDialogBase(parent), FPrompter(&Prompter), FProfile(Profile)
 {
     EngineCheck = [] { return true; };
     CreateControls();
@@ -127,10 +127,15 @@ void TWebBrowserWin::CreateControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The top bar: the tool bar above, the address field with the size buttons below it.
     pnlTop = new QWidget(this);
-    auto *top = new QHBoxLayout(pnlTop);
-    top->setContentsMargins(4, 2, 4, 2);
+    pnlTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *bars = new QVBoxLayout(pnlTop);
+    bars->setContentsMargins(4, 2, 4, 2);
+    bars->setSpacing(2);
+    auto *top = new QHBoxLayout();
     edAddress = new QLineEdit(pnlTop);
+    edAddress->setMinimumWidth(200);
     edAddress->installEventFilter(this);
     top->addWidget(edAddress, 1);
     btn640 = new QPushButton(QStringLiteral("640x480"), pnlTop);
@@ -162,7 +167,8 @@ void TWebBrowserWin::CreateControls()
     actForward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
     for (QAction *a : {actBack, actForward, actEditSource})
         a->setShortcutContext(Qt::WindowShortcut);
-    top->addWidget(tbActions);
+    bars->addWidget(tbActions);
+    bars->addLayout(top);
     layout->addWidget(pnlTop);
 
     connect(actReload, &QAction::triggered, this, &TWebBrowserWin::actReloadExecute);
@@ -293,7 +299,7 @@ bool TWebBrowserWin::CreateBrowser()
     WebBrowser = new QWebEngineView(this);
     WebBrowser->setAcceptDrops(false);
     WebBrowser->setPage(MakePage());
-    layout()->addWidget(WebBrowser);
+    static_cast<QVBoxLayout *>(layout())->addWidget(WebBrowser, 1);
     WatchMouseButtons(WebBrowser);
     return true;
 }
@@ -349,9 +355,9 @@ bool TWebBrowserWin::Execute(QWidget *Caller, const QString &Title, const QKeySe
     const QUrl target(address);
     if (Url.trimmed().isEmpty() || (scheme.hasMatch() && !Url.contains(QLatin1String("://"))) ||
         !AllowedAddress(target)) {
-        FPrompter.ShowError(tr("This address cannot be opened in the browser window:\n%1\n"
-                               "Only web (http, https) and file addresses are opened.")
-                                .arg(Url.isEmpty() ? tr("(no address)") : Url));
+        FPrompter->ShowError(tr("This address cannot be opened in the browser window:\n%1\n"
+                                "Only web (http, https) and file addresses are opened.")
+                                 .arg(Url.isEmpty() ? tr("(no address)") : Url));
         return false;
     }
 
@@ -378,8 +384,8 @@ bool TWebBrowserWin::Execute(QWidget *Caller, const QString &Title, const QKeySe
     }
 
     if (!CreateBrowser()) {
-        FPrompter.ShowError(tr("The integrated web browser is not available on your system\n"
-                               "It needs Qt WebEngine and its helper program QtWebEngineProcess."));
+        FPrompter->ShowError(tr("The integrated web browser is not available on your system\n"
+                                "It needs Qt WebEngine and its helper program QtWebEngineProcess."));
         return false;
     }
 
@@ -452,7 +458,7 @@ QWebEnginePage *TWebBrowserWin::NewWindowPage()
     }
     if (NewWin)
         NewWin->deleteLater();
-    NewWin = new TWebBrowserWin(FPrompter, FProfile, this);
+    NewWin = new TWebBrowserWin(*FPrompter, FProfile, this);
     NewWin->FOnDownload = FOnDownload;
     NewWin->CreateBrowser();
     return NewWin->WebBrowser->page();
@@ -474,8 +480,8 @@ void TWebBrowserWin::DownloadRequested(QWebEngineDownloadRequest *Download)
         }
     }
     const QString name =
-        FPrompter.SaveFileName(tr("Save downloaded file"), tr("all|*.*"), QString(),
-                               QDir(Download->downloadDirectory()).filePath(Download->downloadFileName()));
+        FPrompter->SaveFileName(tr("Save downloaded file"), tr("all|*.*"), QString(),
+                                QDir(Download->downloadDirectory()).filePath(Download->downloadFileName()));
     if (name.isEmpty()) {
         Download->cancel();
         return;
@@ -534,9 +540,9 @@ void TWebBrowserWin::edAddressEnter()
         return;
     const QUrl url = QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!AllowedAddress(url)) {
-        FPrompter.ShowError(tr("This address cannot be opened in the browser window:\n%1\n"
-                               "Only web (http, https) and file addresses are opened.")
-                                .arg(text));
+        FPrompter->ShowError(tr("This address cannot be opened in the browser window:\n%1\n"
+                                "Only web (http, https) and file addresses are opened.")
+                                 .arg(text));
         return;
     }
     Navigate(url);

@@ -40,8 +40,9 @@ class TWebBrowserWin : public TDialogBase
     Q_OBJECT
 
 public:
-    // Messages go through Prompter, which must outlive the window.
+    // Messages go through Prompter, which must outlive the window (or be replaced before it goes).
     explicit TWebBrowserWin(TPrompter &Prompter, QWidget *parent = nullptr);
+    void SetPrompter(TPrompter &Prompter) { FPrompter = &Prompter; }
     ~TWebBrowserWin() override;
 
     // Reads "Left", "Top", "Width", "Height" and "State" of Section, applies them and remembers
@@ -133,7 +134,7 @@ private:
     void WriteToIni();
     void WatchMouseButtons(QObject *Widget);
 
-    TPrompter &FPrompter;
+    TPrompter *FPrompter;
     QString FIniName;
     QString FSection;
     QPointer<QWidget> FCaller;
