@@ -23,9 +23,11 @@
 
 namespace {
 
-// The engine wants shared OpenGL contexts, set before the application object exists.
+// The engine wants shared OpenGL contexts, set before the application object exists. Tests run
+// as root in CI, where the engine's sandbox cannot start: here (and only in tests) it is off.
 const bool ShareContexts = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();
 
