@@ -1,6 +1,7 @@
 # The Debian package: "cpack -G DEB" in the build folder (scripts/package.sh does it).
 # The shared libraries the programs link are found by dpkg-shlibdeps; what they load
-# at run time without linking it (the SVG plugins for the icon) is named here.
+# at run time without linking it (the SVG plugins for the icon, the browser engine's helper
+# program) is named here.
 set(CPACK_PACKAGE_NAME lorvex)
 set(CPACK_PACKAGE_VENDOR "The Lorvex developers")
 set(CPACK_PACKAGE_CONTACT "The Lorvex developers <lorvex@localhost>")
@@ -16,7 +17,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION tex)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6webenginecore6-bin")
 # pdftotext reads the first page of a PDF for new entries.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-utils")
 include(CPack)

@@ -22,7 +22,10 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsa
 # run with a cold compiler cache).
 opt=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 ./scripts/build.sh build/asan RelWithDebInfo "${opt[@]}" -DLORVEX_SANITIZE=ON -DLORVEX_BUILD_BENCH=OFF
-(cd build/asan && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+# The tests labelled "browser" run Qt WebEngine, which is not built with the sanitizers and
+# trips AddressSanitizer in its own code (new-delete-type-mismatch inside libQt6WebEngineCore);
+# they run in the normal stage only.
+(cd build/asan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE '^browser$')
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== ThreadSanitizer: tests named *Thread* (build/tsan)"

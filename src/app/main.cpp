@@ -49,6 +49,8 @@ int main(int argc, char **argv)
     if (const int rc = AnswerInfoOption(argc, argv); rc >= 0)
         return rc;
 
+    // The browser window's engine shares OpenGL contexts; this must be set before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lorvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Lorvex"));

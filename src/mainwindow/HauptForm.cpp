@@ -72,6 +72,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateTree();
     CreateConvertCommands();
     CreateImportCommands();
+    CreateWebCommands();
     CreateSelections();
     CreateEntryView();
     CreateNewEntry();

@@ -45,6 +45,7 @@ class TIniFile;
 class TLoadErrorDialog;
 class TSelectionsHost;
 class TSelectionsPage;
+class TWebBrowserWin;
 class QShortcut;
 struct TKeyProposal;
 struct TTreeLevels;
@@ -177,6 +178,23 @@ public:
     void btnNewClick();
     // The whole command; also "Edit entry" without an active entry.
     void NewEntry();
+    // ---- web browser window (HauptFormWeb.cpp, pdf/browser/WebBrowserWin.h): one window for the
+    // run, made at its first use with the geometry of section "WebBrowser" and destroyed with the
+    // main window. The link and DOI columns of the entry list open it modally, "Journal home page
+    // .." of the list's pop-up menu modelessly with F10 for "Edit source txt".
+    TWebBrowserWin *WebBrowserWin = nullptr; // a test may set its own before the first use
+    QAction *itmJournalhomepage = nullptr;   // "Journal home page .." (entry pop-up)
+    TWebBrowserWin &BrowserWindow();
+    void ShowWebBrowser(const QString &Title, const QString &Address);
+    // The resolver's address of a DOI; empty for an empty DOI.
+    QString DoiAddress(const QString &Doi) const;
+    void itmJournalhomepageClick();
+    // The home page of the journal at JournalIndex, beside the main window; an error when the
+    // journal has none.
+    void ShowJournalHomePage(int JournalIndex);
+    void CreateWebCommands();
+    void RetranslateWeb();
+    bool FWebBrowserOwned = false; // WebBrowserWin goes with the main window
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

@@ -23,8 +23,11 @@ public:
     void ClearEditorFieldList() override {}
     void ShowViewPage() override { F.ShowPage(THauptForm::epView); }
     void UpdateMarkedCount() override { F.UpdateMarkedCount(); }
-    void ShowWebBrowser(const QString &, const QString &) override {}
-    QString DoiAddress(const QString &) const override { return QString(); }
+    void ShowWebBrowser(const QString &Title, const QString &Address) override
+    {
+        F.ShowWebBrowser(Title, Address);
+    }
+    QString DoiAddress(const QString &Doi) const override { return F.DoiAddress(Doi); }
     void ViewPdf(TBibItem *) override {}
     void EditEntry() override {}
     bool AskYesNo(const QString &Question) override { return F.Prompter().Ask(Question); }
