@@ -15,6 +15,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else
         qputenv("QT_QPA_PLATFORM", qgetenv("LORVEX_TEST_PLATFORM"));
+    // Tests and CI run as root, where the browser engine refuses to start with its sandbox;
+    // the program itself keeps the sandbox on.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/lorvex-test-home-XXXXXX"));
     if (!home.isValid())
