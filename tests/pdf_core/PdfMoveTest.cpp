@@ -199,21 +199,18 @@ TEST(PdfMove, CancelStopsBeforeTheNextFile)
     EXPECT_TRUE(QFileInfo::exists(t.Download + u"/0001-000002.pdf"_s));
 }
 
-TEST(PdfMove, TargetThatCannotBeWrittenEndsTheMove)
+TEST(PdfMove, FolderThatCannotBeMadeEndsTheMove)
 {
     TMoveTree t;
     t.Put(u"d"_s, u"A/0001-000001.pdf"_s, kPdf);
     t.Put(u"d"_s, u"B/0001-000002.pdf"_s, kPdf);
-    QDir().mkpath(t.Root + u"/A"_s);
-    QFile::setPermissions(t.Root + u"/A"_s, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(t.Root + u"/A"_s).isWritable())
-        GTEST_SKIP() << "running with rights that ignore permissions";
+    t.Put(u"r"_s, u"A"_s, "a file where the folder should be");
     const TPdfMoveResult r = t.Move();
-    QFile::setPermissions(t.Root + u"/A"_s,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(r.Error.CopyError, ceCreate);
+    EXPECT_TRUE(r.Error.Message.contains(t.Root + u"/A"_s)) << r.Error.Message.toStdString();
     EXPECT_TRUE(QFileInfo::exists(t.Download + u"/A/0001-000001.pdf"_s));
     EXPECT_TRUE(QFileInfo::exists(t.Download + u"/B/0001-000002.pdf"_s)); // not reached
+    EXPECT_FALSE(QFileInfo::exists(t.Root + u"/B"_s));
 }
 
 TEST(PdfMove, CopyPdfChecked)
