@@ -74,6 +74,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateImportCommands();
     CreateSelections();
     CreateEntryView();
+    CreatePdfCommands();
     CreateComfort();
     DisableUnbuiltFeatures();
     RetranslateFrame();

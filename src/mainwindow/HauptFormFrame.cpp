@@ -242,6 +242,7 @@ void THauptForm::RetranslateFrame()
 
     RetranslateConvert();
     RetranslateImport();
+    RetranslatePdf();
     laReference->setText(tr("Reference:"));
     pcEntry->setTabText(0, tr("View entry"));
     pcEntry->setTabText(1, tr("Edit entry"));

@@ -25,7 +25,7 @@ public:
     void UpdateMarkedCount() override { F.UpdateMarkedCount(); }
     void ShowWebBrowser(const QString &, const QString &) override {}
     QString DoiAddress(const QString &) const override { return QString(); }
-    void ViewPdf(TBibItem *) override {}
+    void ViewPdf(TBibItem *Item) override;
     void EditEntry() override {}
     bool AskYesNo(const QString &Question) override { return F.Prompter().Ask(Question); }
     void ShowError(const QString &Text) override { F.Prompter().ShowError(Text); }
