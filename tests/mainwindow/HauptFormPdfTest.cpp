@@ -3,6 +3,9 @@
 
 #include "FormFixture.h"
 
+#include "entrylist/EntryList.h"
+#include "entrylist/EntryListModel.h"
+#include "entrylist/EntryListView.h"
 #include "entrypages/EntryViewPage.h"
 #include "entrypages/SelectionsPage.h"
 #include "pdf/SelectFromListDialog.h"
@@ -317,5 +320,36 @@ TEST(HauptFormPdf, CopyPdfOfMarkedEntries)
         EXPECT_EQ(fx.Prompter->Texts(TP::pkInfo), QStringList{c.Info + u"\r\n"_s + target});
         for (const QString &copied : c.Copied)
             EXPECT_EQ(readFileBytes(target + u'/' + copied), kPdf) << copied.toStdString();
+    }
+}
+
+TEST(HauptFormPdf, ListPdfColumnViewsOrRemovesTheReference)
+{
+    // b1 refers to b.pdf below the "Other" folders; Present puts it into the download folder.
+    const struct
+    {
+        bool Present, Answer;
+        bool Kept;
+    } cases[] = {{true, true, true}, {false, false, true}, {false, true, false}};
+    for (const auto &c : cases) {
+        TPdfForm fx;
+        const QString doc = fx.Download + u"/Other/b.pdf"_s;
+        if (c.Present)
+            fx.Put(u"download/Other/b.pdf"_s);
+        fx.F->show();
+        TEntryList &list = *fx.F->EntryList;
+        list.SetColumns({{u"file"_s, 30, 0}});
+        TBibItem *item = fx.F->BibRep->ReadItem(fx.F->BibRep->FindKey(u"b1"_s));
+        const QModelIndex cell = list.Model->index(fx.F->FindEntryRow(item->Index), 1);
+        fx.Prompter->Answer(c.Answer);
+        QTest::mouseClick(list.lvEntries->viewport(), Qt::LeftButton, {},
+                          list.lvEntries->visualRect(cell).center());
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(testing::Message() << c.Present << c.Answer);
+        EXPECT_EQ(fx.Prompter->Texts(TP::pkOpenDocument), c.Present ? QStringList{doc} : QStringList{});
+        EXPECT_EQ(fx.Prompter->Texts(TP::pkAsk).size(), c.Present ? 0 : 1);
+        EXPECT_EQ(item->GetField(u"file"_s).isEmpty(), !c.Kept);
+        EXPECT_EQ(fx.F->Changed, !c.Kept);
+        EXPECT_EQ(fx.Page->edPdf->text(), item->GetField(u"file"_s)); // the page shows the entry as it is
     }
 }
