@@ -25,7 +25,7 @@ TSelectFromListDialog::TSelectFromListDialog(QWidget *parent) : TDialogBase(pare
     row->addWidget(btnOk);
     layout->addLayout(row);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    resize(em * 36, em * 24);
+    resize(em * 48, em * 24);
     Retranslate();
 }
 

@@ -12,10 +12,12 @@
 #include "pdf/StatusWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -352,4 +354,30 @@ TEST(HauptFormPdf, ListPdfColumnViewsOrRemovesTheReference)
         EXPECT_EQ(fx.F->Changed, !c.Kept);
         EXPECT_EQ(fx.Page->edPdf->text(), item->GetField(u"file"_s)); // the page shows the entry as it is
     }
+}
+
+// Pictures for a look by eye: LORVEX_SHOT_DIR=folder writes pdf-status.png and pdf-moved.png
+// there (run under xvfb-run with QT_QPA_PLATFORM=xcb for the real fonts).
+TEST(HauptFormPdf, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "LORVEX_SHOT_DIR not set";
+    TPdfForm fx;
+    TStatusWindow &status = *fx.F->StatusWindow;
+    status.Start(u"Moving PDF files"_s, u"File:"_s, true);
+    status.SetText(u"Journals/PRL/0012-000123.pdf"_s);
+    QApplication::processEvents();
+    status.grab().save(dir + u"/pdf-status.png"_s);
+    status.Finish();
+
+    TSelectFromListDialog list;
+    list.show();
+    list.lbItems->addItems({u"2 files found - 1 error"_s, u"* Error: Journals/OL/0001-000001.pdf"_s,
+                            u"Journals/PRL/0012-000123.pdf"_s,
+                            u"removed, repository copy is as new: Journals/PRL/0012-000124.pdf"_s});
+    list.setWindowTitle(u"Moved PDF files"_s);
+    list.laDescription->setText(u"Status:"_s);
+    QApplication::processEvents();
+    list.grab().save(dir + u"/pdf-moved.png"_s);
 }
