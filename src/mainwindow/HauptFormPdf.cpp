@@ -210,7 +210,7 @@ void THauptForm::itmMovePdfClick()
         connect(status, &TStatusWindow::cancelClicked, this, [&cancel] { cancel = true; });
     TPdfMoveResult result;
     {
-        const TBusyScope busy(*this, tr("Moving PDF files"));
+        // No busy cursor: it would cover "Cancel" too.
         std::unique_ptr<QThread> worker(
             QThread::create([&] { MovePdfTree(download, root, QString(), options, result); }));
         QEventLoop loop;
