@@ -202,6 +202,15 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     refLayout->addWidget(edDoi);
     refLayout->addWidget(laPdf);
     refLayout->addWidget(edPdf);
+    btnViewPdf = new QPushButton(pnlRef);
+    btnViewPdf->setObjectName(QStringLiteral("btnViewPdf"));
+    btnImportPdf = new QPushButton(pnlRef);
+    btnImportPdf->setObjectName(QStringLiteral("btnImportPdf"));
+    auto *pdfRow = new QHBoxLayout();
+    pdfRow->addWidget(btnViewPdf);
+    pdfRow->addWidget(btnImportPdf);
+    pdfRow->addStretch(1);
+    refLayout->addLayout(pdfRow);
     btUpdateEntry = new QPushButton(pnlRef);
     btUpdateEntry->setObjectName(QStringLiteral("btUpdateEntry"));
     auto *okRow = new QHBoxLayout();
@@ -232,7 +241,9 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     setTabOrder(edSource, edPublisher);
     setTabOrder(edPublisher, edDoi);
     setTabOrder(edDoi, edPdf);
-    setTabOrder(edPdf, btUpdateEntry);
+    setTabOrder(edPdf, btnViewPdf);
+    setTabOrder(btnViewPdf, btnImportPdf);
+    setTabOrder(btnImportPdf, btUpdateEntry);
 
     connect(btUpdateEntry, &QPushButton::clicked, this, &TEntryViewPage::updateEntryClicked);
     connect(FStatusGroup, &QButtonGroup::idClicked, this, [this] { emit statusClicked(); });
@@ -244,6 +255,11 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     connect(cbJournals, &QComboBox::activated, this, &TEntryViewPage::PickJournal);
     connect(edVolume, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
     connect(edPage, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
+    connect(btnViewPdf, &QPushButton::clicked, this, &TEntryViewPage::viewPdfClicked);
+    connect(btnImportPdf, &QPushButton::clicked, this, &TEntryViewPage::importPdfClicked);
+    connect(edPdf, &QLineEdit::textChanged, this, &TEntryViewPage::UpdatePdfButtons);
+    edPdf->installEventFilter(this);
+    UpdatePdfButtons();
 
     Retranslate();
 }
@@ -259,6 +275,9 @@ void TEntryViewPage::Retranslate()
     laUrl->setText(tr("Link:"));
     laDoi->setText(tr("Digital Object Identifier (DOI):"));
     laPdf->setText(tr("PDF-File:"));
+    btnViewPdf->setText(tr("View PDF"));
+    btnImportPdf->setText(tr("Select local PDF file"));
+    btnImportPdf->setToolTip(tr("Copy a PDF file into the download folder and refer to it"));
     rbSubmitted->setText(tr("Submitted"));
     rbInPrint->setText(tr("In print"));
     btUpdateEntry->setText(tr("OK"));
@@ -326,6 +345,8 @@ void TEntryViewPage::ShowPanel(const TRefPanel &Panel)
     SetBox(edIsbn, Panel.Isbn);
     SetBox(edDoi, Panel.Doi);
     SetBox(edPdf, Panel.Pdf);
+    FEntryShown = true;
+    UpdatePdfButtons();
     ShowOtherLayout(Panel.PanelType);
 
     FStatusGroup->setExclusive(false);
@@ -359,9 +380,33 @@ TRefPanel TEntryViewPage::Panel() const
 
 void TEntryViewPage::ClearBoxes()
 {
+    FEntryShown = false;
     for (QLineEdit *e :
          {edJournal, edVolume, edPage, edYear, edUrl, edYear1, edSource, edPublisher, edIsbn, edDoi, edPdf})
         SetBox(e, {});
+    UpdatePdfButtons();
+}
+
+void TEntryViewPage::SetPdfReference(const QString &Reference)
+{
+    SetBox(edPdf, {Reference, true});
+    UpdatePdfButtons();
+}
+
+void TEntryViewPage::UpdatePdfButtons()
+{
+    const bool hasReference = !edPdf->text().isEmpty();
+    btnViewPdf->setEnabled(FEntryShown && hasReference);
+    btnImportPdf->setEnabled(FEntryShown && !hasReference);
+}
+
+bool TEntryViewPage::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == edPdf && Event->type() == QEvent::MouseButtonDblClick && FEntryShown) {
+        emit viewPdfClicked();
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TEntryViewPage::ShowRuns(const std::vector<TViewRun> &Runs)

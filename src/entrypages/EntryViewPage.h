@@ -83,6 +83,10 @@ public:
     QLineEdit *edDoi = nullptr;
     QLabel *laPdf = nullptr;
     QLineEdit *edPdf = nullptr;
+    // "View PDF" only with a reference in the PDF box, "Select local PDF file" only without;
+    // both disabled while no entry is shown.
+    QPushButton *btnViewPdf = nullptr;
+    QPushButton *btnImportPdf = nullptr;
     QPushButton *btUpdateEntry = nullptr;
 
     // Shows the panel: the page for its type, labels and boxes as the type wants them,
@@ -92,6 +96,8 @@ public:
     TRefPanel Panel() const;
     // Empties every box (text and typed-into flag); the page and the labels stay.
     void ClearBoxes();
+    // The PDF box set by a command, marked as typed into so that the entry takes it on update.
+    void SetPdfReference(const QString &Reference);
 
     // The formatted view; the runs are shown in the platform's sans-serif font.
     void ShowRuns(const std::vector<TViewRun> &Runs);
@@ -119,18 +125,25 @@ signals:
     // A journal was picked, or the volume or page box was left: what "Search and Download
     // PDF" depends on may have changed.
     void searchPdfStateChanged();
+    // "View PDF", or a double click on the PDF box (btnViewPdfClick).
+    void viewPdfClicked();
+    // "Select local PDF file" (btnImportPdfClick).
+    void importPdfClicked();
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void Retranslate();
     void SetBox(QLineEdit *Box, const TPanelBox &Value);
     TPanelBox Box(const QLineEdit *Box) const;
     void ShowOtherLayout(TEntryType Type);
+    void UpdatePdfButtons();
 
     TEntryType FPanelType = etArticle;
     int FJournalIndex = -1;
+    bool FEntryShown = false; // the PDF buttons work on a shown entry only
     QButtonGroup *FStatusGroup = nullptr;
     QString FFontFamily;
 };

@@ -76,6 +76,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateSelections();
     CreateEntryView();
     CreateNewEntry();
+    CreatePdfCommands();
     CreateComfort();
     DisableUnbuiltFeatures();
     RetranslateFrame();

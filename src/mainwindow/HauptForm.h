@@ -6,6 +6,8 @@
 #include "exchange/core/Convert.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
+#include "pdf/core/PdfFiles.h"
+#include "pdf/core/PdfMove.h"
 #include "session/BibSession.h"
 #include "util/HistoryList.h"
 #include "util/LanguageList.h"
@@ -46,6 +48,8 @@ class TLoadErrorDialog;
 class TSelectionsHost;
 class TSelectionsPage;
 class TWebBrowserWin;
+class TSelectFromListDialog;
+class TStatusWindow;
 class QShortcut;
 struct TKeyProposal;
 struct TTreeLevels;
@@ -195,6 +199,26 @@ public:
     void CreateWebCommands();
     void RetranslateWeb();
     bool FWebBrowserOwned = false; // WebBrowserWin goes with the main window
+
+    // ---- PDF file organisation (HauptFormPdf.cpp): "View PDF" and "Select local PDF file" of
+    // the view page (a double click on its PDF box views too), "&Move downloaded PDF files .."
+    // of the Actions menu, "Copy PDF files" of the Selections page and the list's PDF column.
+    // The status window and the result list are made once; a test may replace them (the
+    // window deletes them) and stand in its own disks for the file-system probe.
+    TStatusWindow *StatusWindow = nullptr;
+    TSelectFromListDialog *SelectFromListDialog = nullptr;
+    std::unique_ptr<TFileSystemProbe> FileSystemProbe;
+    QAction *itmMovePdf = nullptr;
+    TPdfFolders PdfFolders() const;
+    // Opens the document of Reference (the entry's "file" field when empty). False when it
+    // is missing and the user asked to remove the reference.
+    bool ViewPdf(const QString &Reference, const TBibItem &Entry);
+    void btnViewPdfClick();
+    void btnImportPdfClick();
+    void itmMovePdfClick();
+    void btCopyPdfClick();
+    void CreatePdfCommands();
+    void RetranslatePdf();
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

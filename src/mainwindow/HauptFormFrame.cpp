@@ -243,6 +243,7 @@ void THauptForm::RetranslateFrame()
     RetranslateConvert();
     RetranslateImport();
     RetranslateWeb();
+    RetranslatePdf();
     laReference->setText(tr("Reference:"));
     pcEntry->setTabText(0, tr("View entry"));
     pcEntry->setTabText(1, tr("Edit entry"));

@@ -28,7 +28,7 @@ public:
         F.ShowWebBrowser(Title, Address);
     }
     QString DoiAddress(const QString &Doi) const override { return F.DoiAddress(Doi); }
-    void ViewPdf(TBibItem *) override {}
+    void ViewPdf(TBibItem *Item) override;
     void EditEntry() override {}
     bool AskYesNo(const QString &Question) override { return F.Prompter().Ask(Question); }
     void ShowError(const QString &Text) override { F.Prompter().ShowError(Text); }

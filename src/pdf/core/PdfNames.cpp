@@ -1,0 +1,56 @@
+#include "pdf/core/PdfNames.h"
+
+#include "bibdata/TextCompare.h"
+
+namespace {
+
+// The leading run of ASCII letters and digits of the trimmed text.
+QString leadingAlnum(const QString &Text)
+{
+    const QString t = lorvex::TrimCtl(Text);
+    qsizetype n = 0;
+    while (n < t.size()) {
+        const char16_t c = t[n].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            break;
+        ++n;
+    }
+    return t.left(n);
+}
+
+QString padded(const QString &Text, int Width)
+{
+    return Text.rightJustified(Width, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString MakePdfName(const QString &Volume, const QString &Pages)
+{
+    return padded(leadingAlnum(Volume), 4) + QLatin1Char('-') + padded(leadingAlnum(Pages), 6);
+}
+
+QString SearchPdfName(const QString &Volume, const QString &Prefix, int Page)
+{
+    const QString volume = lorvex::TrimCtl(Volume);
+    if (volume.isEmpty())
+        return QString();
+    const QString prefix = lorvex::TrimCtl(Prefix);
+    const QString page = QString::number(Page);
+    const QString tail = prefix.isEmpty() ? padded(page, 6) : padded(prefix, 2) + padded(page, 4);
+    return padded(volume, 4) + QLatin1Char('-') + tail;
+}
+
+QString JournalFolderName(const QString &Key, const QString &Abbrev)
+{
+    QString dir;
+    if (Key.isEmpty()) {
+        dir = Abbrev;
+    } else {
+        const qsizetype dash = Key.indexOf(QLatin1Char('-'));
+        dir = dash < 0 ? Key : Key.left(dash);
+        while (dir.endsWith(QLatin1Char('_')))
+            dir.chop(1);
+    }
+    return dir.isEmpty() ? QStringLiteral("xxxx") : dir;
+}
