@@ -75,6 +75,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateSelections();
     CreateEntryView();
     CreateNewEntry();
+    CreateEditCommands();
     CreateComfort();
     DisableUnbuiltFeatures();
     RetranslateFrame();
@@ -454,6 +455,7 @@ void THauptForm::changeEvent(QEvent *event)
         RetranslateFrame();
         RetranslateState();
         RetranslateJournals();
+        RetranslateEdit();
     }
     QMainWindow::changeEvent(event);
 }
