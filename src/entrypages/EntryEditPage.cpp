@@ -165,7 +165,7 @@ TEntryEditPage::TEntryEditPage(TBibSession &Session, TPrompter &Prompter, QWidge
             [this](const QPoint &Pos) { pmFields->popup(lvBibEntry->viewport()->mapToGlobal(Pos)); });
     connect(meField, &QPlainTextEdit::textChanged, this, [this] {
         if (!FSettingText)
-            FEditor.Change(meField->toPlainText());
+            FEditor.Type(meField->toPlainText());
     });
     connect(UpBtn, &QToolButton::clicked, this, [this] { UpBtnClick(); });
     connect(DownBtn, &QToolButton::clicked, this, [this] { DownBtnClick(); });

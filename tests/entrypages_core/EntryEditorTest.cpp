@@ -116,8 +116,9 @@ TEST(EntryEditor, EditorUndoesOneStepAndKnowsWhenItWasTypedInto)
     ed.Load(3, QStringLiteral("title"), QStringLiteral("a"));
     EXPECT_FALSE(ed.Typed());
     EXPECT_FALSE(ed.Undo());
-    ed.Change(QStringLiteral("ab"));
-    ed.Change(QStringLiteral("abc"));
+    ed.Change(QStringLiteral("ab")); // a tool button
+    ed.Type(QStringLiteral("abc"));  // then a run of typing, undone as one change
+    ed.Type(QStringLiteral("abcd"));
     EXPECT_TRUE(ed.Typed());
     EXPECT_TRUE(ed.Undo());
     EXPECT_EQ(ed.Text(), QStringLiteral("ab"));

@@ -110,6 +110,7 @@ void TFieldEditor::Load(int Row, const QString &Caption, const QString &Text)
     FText = Text;
     FUndoText.clear();
     FCanUndo = false;
+    FTypingRun = false;
     FTyped = false;
 }
 
@@ -122,11 +123,23 @@ void TFieldEditor::Change(const QString &Text)
 {
     // A tool button that leaves the text as it was still counts as typing into it.
     FTyped = true;
+    FTypingRun = false;
     if (Text == FText)
         return;
     FUndoText = FText;
     FCanUndo = true;
     FText = Text;
+}
+
+void TFieldEditor::Type(const QString &Text)
+{
+    if (!FTypingRun) {
+        FUndoText = FText;
+        FCanUndo = true;
+        FTypingRun = true;
+    }
+    FText = Text;
+    FTyped = true;
 }
 
 bool TFieldEditor::Undo()
@@ -136,6 +149,7 @@ bool TFieldEditor::Undo()
     FText = FUndoText;
     FUndoText.clear();
     FCanUndo = false;
+    FTypingRun = false;
     FTyped = false;
     return true;
 }

@@ -74,6 +74,8 @@ public:
     void Change(const QString &Text);
     // The loaded field's row moved to Row (-1: it is gone, nothing is loaded any more).
     void MoveTo(int Row) { FRow = Row; }
+    // The user typed: a run of typing is undone as one change, back to the text before it.
+    void Type(const QString &Text);
     // The text went into the entry: no longer typed into.
     void Stored() { FTyped = false; }
     // Back to the text before the last change, which no longer counts as typed into. False
@@ -86,6 +88,7 @@ private:
     QString FText;
     QString FUndoText;
     bool FCanUndo = false;
+    bool FTypingRun = false;
     bool FTyped = false;
 };
 
