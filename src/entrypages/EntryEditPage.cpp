@@ -55,6 +55,9 @@ TEntryEditPage::TEntryEditPage(TBibSession &Session, TPrompter &Prompter, QWidge
     : QWidget(parent), FSession(Session), FPrompter(Prompter)
 {
     setObjectName(QStringLiteral("EntryEditPage"));
+    // The page shares the lower right with the other pages: its width is what the tree leaves,
+    // never a minimum that would hold the tree's splitter back.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Type and key above the field list.
     laEntryType = new QLabel(this);
@@ -64,6 +67,7 @@ TEntryEditPage::TEntryEditPage(TBibSession &Session, TPrompter &Prompter, QWidge
     btnChangeEntryType = new QPushButton(this);
     laKey = new QLabel(this);
     laKey->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    laKey->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     btnNewKey = new QToolButton(this);
     btnNewKey->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     auto *head = new QHBoxLayout();
