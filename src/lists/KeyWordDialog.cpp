@@ -112,6 +112,7 @@ void TKeyWordDialog::PrepareAddKeywords(const QPoint &Pos, const QString &Title,
     cbNewKeyword->clearEditText();
     cbNewKeyword->show();
     edNewKeyword->hide();
+    laNewKeyword->setBuddy(cbNewKeyword);
     FItems = ReadCommaText(Keywords);
     ShowItems(-1);
     btImport->hide();
@@ -139,6 +140,7 @@ void TKeyWordDialog::PrepareEditList(const QPoint &Pos, const QString &Title, co
     cbNewKeyword->hide();
     edNewKeyword->clear();
     edNewKeyword->show();
+    laNewKeyword->setBuddy(edNewKeyword);
     FItems = KeywordList;
     ShowItems(-1);
     btImport->show();

@@ -15,6 +15,7 @@
 #include "lists/EditAuthorDialog.h"
 #include "lists/KeyWordDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,3 +374,35 @@ TEST(HauptFormEdit, ListsAndEditsSurviveSaveAndReload)
 }
 
 } // namespace
+
+TEST(HauptFormEdit, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "LORVEX_SHOT_DIR not set";
+    TEditForm fx;
+    THauptForm &form = *fx.F;
+    form.resize(1100, 760);
+    form.AuthorList = QStringList{QStringLiteral("Doe, Jane"), QStringLiteral("Smith, John")};
+    fx.Authors->Steps = nullptr;
+    form.itmAuthorsClick();
+    fx.Edit("k1");
+    fx.ClickField("author");
+    QApplication::processEvents();
+    form.grab().save(dir + QStringLiteral("/edit-author.png"));
+    fx.ClickField("journal");
+    QApplication::processEvents();
+    form.grab().save(dir + QStringLiteral("/edit-journal.png"));
+    fx.Keywords->Steps = [&dir](TKeywordScript &d) {
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(dir + QStringLiteral("/keywords.png"));
+    };
+    form.itmAddKeywordClick();
+    fx.Authors->Steps = [&dir](TAuthorScript &d) {
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(dir + QStringLiteral("/authors.png"));
+    };
+    form.itmAuthorsClick();
+}
