@@ -77,6 +77,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateEntryView();
     CreateNewEntry();
     CreatePdfCommands();
+    CreateEditCommands();
     CreateComfort();
     DisableUnbuiltFeatures();
     RetranslateFrame();
@@ -456,6 +457,7 @@ void THauptForm::changeEvent(QEvent *event)
         RetranslateFrame();
         RetranslateState();
         RetranslateJournals();
+        RetranslateEdit();
     }
     QMainWindow::changeEvent(event);
 }

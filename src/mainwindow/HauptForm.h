@@ -40,6 +40,10 @@ class TJournalDialog;
 class TEntryList;
 class TEntryTree;
 class TEntryViewPage;
+class TEntryEditPage;
+class TKeyWordDialog;
+class TEditAuthorDialog;
+class TEditFieldDialog;
 class TInputBibTexKey;
 class TEntryTypeDialog;
 class TNewEntryDialog;
@@ -219,6 +223,40 @@ public:
     void btCopyPdfClick();
     void CreatePdfCommands();
     void RetranslatePdf();
+
+    // ---- entry editing, keyword and author lists (HauptFormEdit.cpp): the "Edit entry" page
+    // (entrypages/EntryEditPage.h) on tsEdit with its commands, the key command EditKey, the
+    // field-list and keyword commands, the menus "&Fields ..", "&Keywords .." and "&Authors .."
+    // (Preferences) and the entry list's pop-up commands for keys and keywords. The dialogs may
+    // be replaced by a test (the window deletes them).
+    TEntryEditPage *EditPage = nullptr;
+    TKeyWordDialog *KeyWordDialog = nullptr;
+    TEditAuthorDialog *EditAuthorDialog = nullptr;
+    TEditFieldDialog *EditFieldDialog = nullptr;
+    QAction *itmFields = nullptr;       // "&Fields .." (Ctrl+Alt+F)
+    QAction *itmKeywords = nullptr;     // "&Keywords .." (Ctrl+Alt+K)
+    QAction *itmAuthors = nullptr;      // "&Authors .." (Ctrl+Alt+A)
+    QAction *itmAddKeyword = nullptr;   // pop-up "Edit keywords of selected entry .."
+    QAction *itmAddKwdMarked = nullptr; // pop-up "Add keywords to all marked entries .."
+    QAction *itmNewKey = nullptr;       // pop-up "Create new key .."
+    QAction *itmCopyKey = nullptr;      // pop-up "Copy key to clipboard"
+    void CreateEditCommands();
+    void RetranslateEdit();
+    // "Edit entry": the page with the selected field loaded (no active entry: new entry).
+    void btnEditClick();
+    // The active entry's key in the key dialog; on OK the entry gets the result. The dialog is
+    // read-only without Cancel. True when confirmed.
+    bool EditKey(bool ShowCancel);
+    void btnUpdateClick();
+    void btnChangeEntryTypeClick();
+    void btnNewKeyClick();
+    void itmCopyKeyClick();
+    void itmFieldsClick();
+    void itmAddKeywordClick();
+    void itmAddKeyword2Click();
+    void itmAddKwdMarkedClick();
+    void itmKeywordsClick();
+    void itmAuthorsClick();
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

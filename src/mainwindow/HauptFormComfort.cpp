@@ -153,5 +153,4 @@ void THauptForm::ApplyFirstStartDefaults()
 void THauptForm::DisableUnbuiltFeatures()
 {
     btnNewFromPdf->setEnabled(false); // new article from its PDF
-    btnEdit->setEnabled(false);       // entry editing
 }

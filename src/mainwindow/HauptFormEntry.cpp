@@ -5,6 +5,7 @@
 #include "mainwindow/HauptForm.h"
 
 #include "entrylist/EntryList.h"
+#include "entrypages/EntryEditPage.h"
 #include "entrypages/EntryViewPage.h"
 #include "entrypages/InputBibTexKey.h"
 #include "entrypages/SelectionsPage.h"
@@ -73,12 +74,14 @@ void THauptForm::CreateEntryView()
 void THauptForm::FillJournalPickers()
 {
     EntryView->SetJournalItems(JournalPickerItems(Journals, false));
+    EditPage->SetJournalItems(JournalPickerItems(Journals, true));
 }
 
 void THauptForm::LoadEntryControls(bool ShowView)
 {
     TBibItem *item = Session->ActiveEntry();
     FShownEntry = item;
+    EditPage->ShowEntry(item, FieldList.Names());
     if (item) {
         LastBibItem.Take(*item);
         NewEntryType = item->EntryType;
@@ -102,6 +105,7 @@ void THauptForm::LoadEntryControls(bool ShowView)
 void THauptForm::ClearEntryControls()
 {
     EntryView->ClearBoxes();
+    EditPage->ClearEntry();
     EntryFlags = TEntryFlags();
 }
 
@@ -130,11 +134,12 @@ bool THauptForm::CanSearchPdf() const
     return ::CanSearchPdf(EntryView->Panel());
 }
 
-void THauptForm::CheckEntrySaved(const QPoint &)
+void THauptForm::CheckEntrySaved(const QPoint &Pos)
 {
     TBibItem *item = Session->ActiveEntry();
     if (!item)
         return;
+    EditPage->CheckFieldSaved(Pos);
     if (EntryModified()) {
         if (Prompter().Ask(SaveEntryQuestion(*BibRep, item->Index))) {
             UpdateEntry(true);
@@ -297,7 +302,7 @@ void THauptForm::btnCancelEditEntryClick()
 {
     TBibItem *item = Session->ActiveEntry();
     if (item) {
-        const bool pending = EntryModified();
+        const bool pending = EntryModified() || EditPage->Typed();
         if (!pending || Prompter().Ask(tr("Discard all changes?"))) {
             if (pending)
                 RestoreShownEntry();

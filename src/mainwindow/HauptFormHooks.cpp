@@ -38,9 +38,6 @@ void THauptForm::RebuildAndReselect()
     EntryList->RebuildAndReselect();
 }
 
-// Shows AuthorList and KeywordList in their pickers, the first item selected.
-void THauptForm::FillMetaPickers() {}
-
 // The dialogs that keep settings of their own read them at the first showing.
 void THauptForm::ReadDialogSettings()
 {

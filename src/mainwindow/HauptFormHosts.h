@@ -4,6 +4,7 @@
 // window and of the entry pages, forwarded to the window's own steps.
 
 #include "entrylist/EntryList.h"
+#include "entrypages/EntryEditPage.h"
 #include "entrytree/EntryTree.h"
 #include "mainwindow/HauptForm.h"
 
@@ -20,7 +21,7 @@ public:
     void ClearEntryControls() override { F.ClearEntryControls(); }
     void LoadEntryControls(bool ShowView) override { F.LoadEntryControls(ShowView); }
     bool SelectionsPageShowing() const override { return F.pcEntry->currentWidget() == F.tsSelect; }
-    void ClearEditorFieldList() override {}
+    void ClearEditorFieldList() override { F.EditPage->ClearEntry(); }
     void ShowViewPage() override { F.ShowPage(THauptForm::epView); }
     void UpdateMarkedCount() override { F.UpdateMarkedCount(); }
     void ShowWebBrowser(const QString &Title, const QString &Address) override
@@ -29,7 +30,7 @@ public:
     }
     QString DoiAddress(const QString &Doi) const override { return F.DoiAddress(Doi); }
     void ViewPdf(TBibItem *Item) override;
-    void EditEntry() override {}
+    void EditEntry() override { F.btnEditClick(); }
     bool AskYesNo(const QString &Question) override { return F.Prompter().Ask(Question); }
     void ShowError(const QString &Text) override { F.Prompter().ShowError(Text); }
     QString InheritIniName() const override { return F.RdIniName; }

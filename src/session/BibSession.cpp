@@ -84,6 +84,10 @@ bool TBibSession::LoadFromFile(const QString &FileName, const QStringList &Store
         FieldList.Merge(names);
         TagJournal(*item);
     }
+    // The lists belong to the file: a file without them must not inherit (and on the next save
+    // store) the lists of the file opened before.
+    AuthorList.clear();
+    KeywordList.clear();
     BibRep->GetJabRefMeta(SelectorAuthor, AuthorList, true);
     BibRep->GetJabRefMeta(SelectorKeywords, KeywordList, true);
     FieldList.SetMandatoryFields(BibRep->UsedEntryTypes);
