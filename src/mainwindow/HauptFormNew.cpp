@@ -5,12 +5,14 @@
 #include "mainwindow/HauptForm.h"
 
 #include "entrylist/EntryList.h"
+#include "entrypages/EntryEditPage.h"
 #include "entrypages/EntryTypeDialog.h"
 #include "entrypages/InputBibTexKey.h"
 #include "entrypages/NewEntryDialog.h"
 #include "entrypages/core/KeyProposal.h"
 #include "entrypages/core/NewEntry.h"
 #include "entrytree/EntryTree.h"
+#include "lists/EditAuthorDialog.h"
 
 #include <QCursor>
 #include <QDate>
@@ -19,8 +21,6 @@
 void THauptForm::CreateNewEntry()
 {
     NewEntryDialog = new TNewEntryDialog(this);
-    // NEW-ENTRY AUTHOR LIST: the dialog's author list button appears once OnEditAuthors is set;
-    // it is to run the author list dialog on the picker's list as "&Authors .." does.
     connect(btnNew, &QToolButton::clicked, this, &THauptForm::btnNewClick);
 }
 
@@ -43,6 +43,16 @@ void THauptForm::NewEntry()
     const bool texStyle = BibRep->TexStyle();
     auto item = std::make_unique<TBibItem>(type, texStyle);
     bool ok = false;
+    // The dialog's author list button edits the bibliography's author list as "&Authors .."
+    // does; the dialog's picker follows. A change of the list stays when the entry is cancelled.
+    NewEntryDialog->OnEditAuthors = [this](QStringList &Authors) {
+        if (!EditAuthorDialog->Execute(QCursor::pos(), Authors))
+            return false;
+        AuthorList = Authors;
+        FillMetaPickers();
+        Session->SetChanged();
+        return true;
+    };
     if (type == etArticle) {
         bool journalsEdited = false;
         NewEntryDialog->OnEditJournals = [this, &journalsEdited] {
@@ -60,6 +70,7 @@ void THauptForm::NewEntry()
     } else {
         ok = NewEntryDialog->GetTitle(centred, false, texStyle, AuthorList, type, *item);
     }
+    NewEntryDialog->OnEditAuthors = nullptr;
     if (!ok)
         return;
 
@@ -99,7 +110,9 @@ void THauptForm::NewEntry()
     Session->EntryChanged(entry);
     EntryList->RepaintActiveRow();
 
-    // NEW-ENTRY EDIT PAGE: once the "Edit entry" page exists the new entry opens there, its
-    // first field row loaded into the field editor; until then it shows on "View entry".
+    // The new entry opens on "Edit entry" with its first field row in the field editor.
     LoadEntryControls(true);
+    ShowPage(epEdit);
+    EditPage->SelectRow(0);
+    EditPage->EditField(0);
 }

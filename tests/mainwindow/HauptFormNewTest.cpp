@@ -5,6 +5,7 @@
 
 #include "entrylist/EntryList.h"
 #include "entrylist/EntryListModel.h"
+#include "entrypages/EntryEditPage.h"
 #include "entrypages/EntryViewPage.h"
 #include "entrypages/InputBibTexKey.h"
 #include "entrypages/NewEntryDialog.h"
@@ -327,6 +328,9 @@ TEST(HauptFormNew, ListReturnsToFileOrderAndEscapeKeepsTheKey)
         EXPECT_EQ(form.EntryList->EntryAtRow(row), form.BibRep->ReadItem(row)) << row;
     EXPECT_EQ(form.EntryList->SelectedRow(), n - 1);
     EXPECT_EQ(fx.Last()->Key(), QStringLiteral("Smith-2001"));
+    // The new entry opens for editing, its first field row in the field editor.
+    EXPECT_EQ(form.CurrentPage(), THauptForm::epEdit);
+    EXPECT_EQ(form.EditPage->SelectedRow(), 0);
 }
 
 TEST(HauptFormNew, NewEntrySurvivesSaveAndReload)
