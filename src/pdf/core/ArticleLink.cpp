@@ -1,6 +1,7 @@
 #include "pdf/core/ArticleLink.h"
 
 #include "bibdata/JournalList.h"
+#include "bibdata/TextCompare.h"
 #include "util/IniFile.h"
 
 #include <QUrl>
@@ -15,17 +16,6 @@ QString &ResolverPattern()
 {
     static QString Pattern = DefaultDoiResolver();
     return Pattern;
-}
-
-// Trimmed as the program trims: characters of code 32 or less at both ends.
-QString TrimLow(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
 }
 
 int ClampSeconds(int Value)
@@ -86,7 +76,7 @@ void TNetOptions::WriteToIni(TIniFile &Ini) const
 
 QString LeadingAlnum(const QString &Text)
 {
-    const QString t = TrimLow(Text);
+    const QString t = lorvex::TrimCtl(Text);
     qsizetype n = 0;
     while (n < t.size()) {
         const char16_t c = t.at(n).unicode();

@@ -1,20 +1,8 @@
 #include "pdf/core/PageLinks.h"
 
+#include "bibdata/TextCompare.h"
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString TrimLow(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
-} // namespace
 
 QString NormalizeHtml(const QString &Page)
 {
@@ -62,7 +50,7 @@ bool FindPdfLink(const QString &Page, QString &Link)
         const qsizetype lt = Page.indexOf(u'<', gt);
         if (lt < 0)
             return false;
-        const QString text = TrimLow(Page.mid(gt + 1, lt - gt - 1));
+        const QString text = lorvex::TrimCtl(Page.mid(gt + 1, lt - gt - 1));
         if (text.startsWith(u"PDF"_s, Qt::CaseInsensitive)) {
             // The value must open inside this tag; a quote further on belongs to other markup.
             const qsizetype q1 = Page.indexOf(u'"', h + 5);
@@ -96,7 +84,7 @@ bool FindMetaRefresh(const QString &Page, QString &Target)
         const QString value = Page.mid(start, end - start);
         const qsizetype u = value.indexOf(u"URL="_s);
         if (u >= 0) {
-            Target = TrimLow(value.mid(u + 4));
+            Target = lorvex::TrimCtl(value.mid(u + 4));
             if (!Target.isEmpty())
                 return true;
         }
@@ -112,7 +100,7 @@ bool IsWebUrl(const QUrl &Url)
 
 QUrl ResolvePageLink(const QUrl &Base, const QString &Link)
 {
-    QString link = TrimLow(Link);
+    QString link = lorvex::TrimCtl(Link);
     link.replace(u"&amp;"_s, u"&"_s, Qt::CaseInsensitive);
     if (link.isEmpty())
         return QUrl();
