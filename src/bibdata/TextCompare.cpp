@@ -121,4 +121,17 @@ QString TrimCtl(const QString &s)
     return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
 }
 
+QString LeadingAlnum(const QString &Text)
+{
+    const QString t = lorvex::TrimCtl(Text);
+    qsizetype n = 0;
+    while (n < t.size()) {
+        const char16_t c = t.at(n).unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            break;
+        ++n;
+    }
+    return t.left(n);
+}
+
 } // namespace lorvex

@@ -45,4 +45,8 @@ QCollatorSortKey TextSortKey(const QString &s);
 // Trims leading and trailing characters with codes up to 32 (tabs, line breaks, blanks, controls).
 QString TrimCtl(const QString &s);
 
+// The leading run of ASCII letters and digits of the text trimmed by TrimCtl ("12A-x" gives
+// "12A"): what volume and page numbers keep in keys, PDF names and article addresses.
+QString LeadingAlnum(const QString &Text);
+
 } // namespace lorvex

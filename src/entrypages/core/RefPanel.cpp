@@ -3,6 +3,7 @@
 #include "bibdata/BibItem.h"
 #include "bibdata/JournalList.h"
 #include "bibdata/TextCompare.h"
+#include "pdf/core/PdfNames.h"
 
 #include <QCoreApplication>
 
@@ -199,16 +200,7 @@ bool CanSearchPdf(const TRefPanel &Panel)
 
 QString ArticleSubDir(const QString &Key, const TJournalItem &Journal)
 {
-    QString dir;
-    if (Key.isEmpty()) {
-        dir = Journal.Abbrev;
-    } else {
-        const qsizetype dash = Key.indexOf(QLatin1Char('-'));
-        dir = dash < 0 ? Key : Key.left(dash);
-        while (dir.endsWith(QLatin1Char('_')))
-            dir.chop(1);
-    }
-    return dir.isEmpty() ? QStringLiteral("xxxx") : dir;
+    return JournalFolderName(Key, Journal.Abbrev);
 }
 
 QString EntrySubDir(const TBibItem &Item, const TJournalList &Journals)
@@ -272,17 +264,10 @@ void WriteRefPanel(TBibItem &Item, const TRefPanel &Panel, const TJournalList &J
 
 QString KeyNumberText(const QString &Text, int Width)
 {
-    const QString t = lorvex::TrimCtl(Text);
-    qsizetype n = 0;
-    while (n < t.size()) {
-        const char16_t c = t[n].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            break;
-        ++n;
-    }
-    if (n == 0)
+    const QString run = lorvex::LeadingAlnum(Text);
+    if (run.isEmpty())
         return {};
-    return t.left(n).rightJustified(Width, QLatin1Char('0'));
+    return run.rightJustified(Width, QLatin1Char('0'));
 }
 
 // ---- journal pickers

@@ -74,19 +74,6 @@ void TNetOptions::WriteToIni(TIniFile &Ini) const
     Ini.WriteInteger(Config, u"IdleTimeout"_s, IdleTimeout);
 }
 
-QString LeadingAlnum(const QString &Text)
-{
-    const QString t = lorvex::TrimCtl(Text);
-    qsizetype n = 0;
-    while (n < t.size()) {
-        const char16_t c = t.at(n).unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            break;
-        ++n;
-    }
-    return t.left(n);
-}
-
 QString ReplaceDoi(const QString &Pattern, const QString &Doi)
 {
     if (Pattern.isEmpty() || Doi.isEmpty() || !Pattern.contains(DoiTag, Qt::CaseInsensitive))
@@ -104,8 +91,8 @@ QString ArticleUrl(const TJournalItem &Journal, const QString &Volume, const QSt
     // Only the placeholder in exactly this form marks a journal reached through DOIs.
     if (Journal.ArtLink.contains(DoiTag, Qt::CaseSensitive))
         return ReplaceDoi(Journal.ArtLink, Doi);
-    const QString vol = LeadingAlnum(Volume);
-    const QString pag = LeadingAlnum(Pages);
+    const QString vol = lorvex::LeadingAlnum(Volume);
+    const QString pag = lorvex::LeadingAlnum(Pages);
     if (!vol.isEmpty() && !pag.isEmpty()) {
         QString url = Journal.ArtLink;
         url.replace(u"%vol%"_s, vol, Qt::CaseInsensitive);

@@ -31,10 +31,6 @@ struct TNetOptions
     void WriteToIni(TIniFile &Ini) const;
 };
 
-// The leading run of ASCII letters and digits of the trimmed text ("12A" of " 12A-B",
-// "L123" of "L123-L130").
-QString LeadingAlnum(const QString &Text);
-
 // Pattern with every "%doi%" (any letter case) replaced by Doi; empty unless both are non-empty
 // and the pattern holds the placeholder.
 QString ReplaceDoi(const QString &Pattern, const QString &Doi);

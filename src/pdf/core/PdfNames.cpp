@@ -4,20 +4,6 @@
 
 namespace {
 
-// The leading run of ASCII letters and digits of the trimmed text.
-QString leadingAlnum(const QString &Text)
-{
-    const QString t = lorvex::TrimCtl(Text);
-    qsizetype n = 0;
-    while (n < t.size()) {
-        const char16_t c = t[n].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            break;
-        ++n;
-    }
-    return t.left(n);
-}
-
 QString padded(const QString &Text, int Width)
 {
     return Text.rightJustified(Width, QLatin1Char('0'));
@@ -27,7 +13,8 @@ QString padded(const QString &Text, int Width)
 
 QString MakePdfName(const QString &Volume, const QString &Pages)
 {
-    return padded(leadingAlnum(Volume), 4) + QLatin1Char('-') + padded(leadingAlnum(Pages), 6);
+    return padded(lorvex::LeadingAlnum(Volume), 4) + QLatin1Char('-') +
+           padded(lorvex::LeadingAlnum(Pages), 6);
 }
 
 QString SearchPdfName(const QString &Volume, const QString &Prefix, int Page)
