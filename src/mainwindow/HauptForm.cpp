@@ -73,6 +73,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateConvertCommands();
     CreateImportCommands();
     CreateWebCommands();
+    CreateDownloadCommands();
     CreateSelections();
     CreateEntryView();
     CreateNewEntry();
@@ -190,6 +191,7 @@ void THauptForm::ReadSettings()
     SearchVolume = rd.ReadInteger(Search, QStringLiteral("Volume"), 1);
     SearchPage = rd.ReadString(Search, QStringLiteral("Page"), QStringLiteral("1"));
     ReadFilters(rd);
+    NetOptions.ReadFromIni(rd);
 }
 
 // The shipped journal list and templates are copied into the user's folder once, so
@@ -365,6 +367,7 @@ void THauptForm::WriteSettings()
     ini.WriteString(Search, QStringLiteral("Page"), SearchPage);
     WriteFilters(ini);
     WriteConvertSettings(ini);
+    NetOptions.WriteToIni(ini);
     if (Loaded)
         WriteColumnSettings(ini, RepName);
     // A start that opened no bibliography writes nothing but the settings above.

@@ -6,6 +6,7 @@
 #include "exchange/core/Convert.h"
 #include "mainwindow/AppSetup.h"
 #include "mainwindow/UserOptions.h"
+#include "pdf/core/ArticleLink.h"
 #include "pdf/core/PdfFiles.h"
 #include "pdf/core/PdfMove.h"
 #include "session/BibSession.h"
@@ -44,6 +45,9 @@ class TEntryEditPage;
 class TKeyWordDialog;
 class TEditAuthorDialog;
 class TEditFieldDialog;
+class TDownloadDialog;
+class THttpClient;
+class TPdfRetrieval;
 class TInputBibTexKey;
 class TEntryTypeDialog;
 class TNewEntryDialog;
@@ -257,6 +261,24 @@ public:
     void itmAddKwdMarkedClick();
     void itmKeywordsClick();
     void itmAuthorsClick();
+
+    // ---- getting an article's PDF from the web (HauptFormDownload.cpp): one HTTP client for the
+    // run with the time-outs of the settings, one download dialog, the DOI resolver of the
+    // settings ([Config] DoiResolver). The entry view and the "Search entry" page each get a
+    // TPdfRetrieval from MakeRetrieval.
+    TNetOptions NetOptions;
+    THttpClient *HttpClient = nullptr;
+    TDownloadDialog *DownloadDialog = nullptr; // a test may replace it (the window deletes it)
+    void CreateDownloadCommands();
+    // A retrieval wired to this window: the status window (Cancel stops the transfer) while a
+    // page loads, the browser window for the manual search with the retrieval's download
+    // handler, the main window raised around a download started from the browser. Bar and Box
+    // are the page's "Download PDF file:" bar and what to show while a download runs.
+    std::unique_ptr<TPdfRetrieval> MakeRetrieval(QProgressBar *Bar, QWidget *Box);
+    // ---- state of the "Search entry" page, read by "Create new article from PDF"
+    int SelectedJournal = -1; // the chosen journal, -1 for none
+    QString NewBibKey;        // the key proposed for the new article; empty for none
+    bool OtherPdf = false;    // the PDF came from a local file or a DOI download
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

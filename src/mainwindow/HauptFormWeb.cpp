@@ -13,13 +13,6 @@
 #include <QMenu>
 #include <QUrl>
 
-namespace {
-
-// The public DOI resolver, "%doi%" standing for the DOI.
-const QString DoiPattern = QStringLiteral("https://doi.org/%doi%");
-
-} // namespace
-
 TWebBrowserWin &THauptForm::BrowserWindow()
 {
     if (!WebBrowserWin) {
@@ -59,7 +52,7 @@ QString THauptForm::DoiAddress(const QString &Doi) const
         return QString();
     // A DOI may hold "#", "?" or "%", which would end or change the path of the address.
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(doi, "/:;()[]<>+=,!*'@$&~"));
-    return QString(DoiPattern).replace(QLatin1String("%doi%"), encoded, Qt::CaseInsensitive);
+    return ReplaceDoi(DoiResolverPattern(), encoded);
 }
 
 void THauptForm::ShowWebBrowser(const QString &Title, const QString &Address)
