@@ -1,6 +1,6 @@
 #include "pdf/browser/WebBrowserWin.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 #include "util/IniFile.h"
@@ -22,6 +22,9 @@
 #include <memory>
 
 namespace {
+
+using lorvex::test::LocalHttpServer;
+using lorvex::test::THttpAnswer;
 
 // The engine wants shared OpenGL contexts, set before the application object exists. Tests run
 // as root in CI, where the engine's sandbox cannot start: here (and only in tests) it is off.
@@ -63,12 +66,17 @@ class WebBrowserWinTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Server.Listening());
-        Server.Add(QStringLiteral("/a.html"), Page("A", "<a id='l' href='/b.html'>b</a>"));
-        Server.Add(QStringLiteral("/b.html"), Page("B"));
-        Server.Add(QStringLiteral("/paper.pdf"), "%PDF-1.4\n%%EOF\n", "application/pdf");
-        Server.Add(QStringLiteral("/file.bin"), "0123456789", "application/octet-stream",
-                   "Content-Disposition: attachment; filename=file.bin\r\n");
+        ASSERT_TRUE(Server.IsListening());
+        Server.Route(QStringLiteral("/a.html"),
+                     THttpAnswer::Page(Page("A", "<a id='l' href='/b.html'>b</a>")));
+        Server.Route(QStringLiteral("/b.html"), THttpAnswer::Page(Page("B")));
+        Server.Route(QStringLiteral("/paper.pdf"), THttpAnswer::Pdf("%%EOF\n"));
+        THttpAnswer file;
+        file.Body = "0123456789";
+        file.Headers = {{"Content-Type", "application/octet-stream"},
+                        {"Content-Disposition", "attachment; filename=file.bin"}};
+        Server.Route(QStringLiteral("/file.bin"), file);
+        Server.Route(QStringLiteral("/file.bin?again"), file);
         Win = std::make_unique<TScriptedBrowser>(Prompter);
     }
 
@@ -108,7 +116,7 @@ protected:
     }
 
     TScriptedPrompter Prompter;
-    TLocalHttpServer Server;
+    LocalHttpServer Server;
     std::unique_ptr<TScriptedBrowser> Win;
     QStringList Seen;
 };
@@ -436,9 +444,10 @@ TEST_F(WebBrowserWinTest, Screenshot)
     const QString dir = qEnvironmentVariable("LORVEX_SCREENSHOTS");
     if (dir.isEmpty())
         GTEST_SKIP() << "set LORVEX_SCREENSHOTS to a folder to get pictures";
-    Server.Add(
+    Server.Route(
         QStringLiteral("/article.html"),
-        Page("Article", "<h1>An article</h1><p>Abstract of the article.</p><a href='/paper.pdf'>PDF</a>"));
+        THttpAnswer::Page(Page(
+            "Article", "<h1>An article</h1><p>Abstract of the article.</p><a href='/paper.pdf'>PDF</a>")));
     Win->resize(800, 500);
     ASSERT_TRUE(OpenModeless("/article.html", "Article"));
     QTest::qWait(1500);
