@@ -1,13 +1,12 @@
 #include "pdf/core/PdfMove.h"
 
+#include "pdf/core/FileCopy.h"
 #include "pdf/core/PluralText.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cstdlib>
@@ -19,7 +18,6 @@ QString tr(const char *Text)
     return QCoreApplication::translate("MovePdfTree", Text);
 }
 
-constexpr qint64 kBlockSize = 65536;
 const QByteArray kSignature = QByteArrayLiteral("%PDF-1");
 
 // The nearest folder of Path that exists, so that a folder still to be made is judged by the
@@ -110,49 +108,26 @@ bool HasPdfSignature(const QString &Path)
 TPdfCopyResult CopyPdfChecked(const QString &Source, const QString &Target, ECopyError &Error)
 {
     Error = ECopyError();
-    const QFileInfo source(Source);
     QFile in(Source);
     if (!in.open(QIODevice::ReadOnly))
         return pcNotCopied;
-    QByteArray block(kBlockSize, Qt::Uninitialized);
-    qint64 got = in.read(block.data(), kBlockSize);
-    if (got <= kSignature.size() || !block.startsWith(kSignature))
-        return pcNotCopied;
-
-    QSaveFile out(Target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        Error = {ceCreate, tr("Error creating %s").replace(QLatin1String("%s"), Target), out.errorString()};
-        return pcFailed;
-    }
-    while (got > 0) {
-        if (out.write(block.constData(), got) != got) {
-            Error = {ceWrite, tr("Error writing to %s").replace(QLatin1String("%s"), Target),
-                     out.errorString()};
-            out.cancelWriting();
-            return pcFailed;
-        }
-        got = in.read(block.data(), kBlockSize);
-    }
-    if (got < 0) {
-        // The source went bad midway: nothing was put in place, the download stays.
-        out.cancelWriting();
-        return pcNotCopied;
-    }
+    const QByteArray head = in.read(kSignature.size() + 1);
     in.close();
-    if (!out.commit()) {
-        Error = {ceClose, tr("Error closing %s").replace(QLatin1String("%s"), Target), out.errorString()};
+    if (head.size() <= kSignature.size() || !head.startsWith(kSignature))
+        return pcNotCopied;
+    if (CopyFileWithTime(Source, Target, Error))
+        return pcCopied;
+    switch (Error.CopyError) {
+    case ceNone:       // nothing to copy: the source vanished or both name the same file
+    case ceOpen:       // the source cannot be read
+    case ceRead:       // it went bad midway: nothing was put in place, the download stays
+    case ceTimestamp:  // the copy is complete but has not got the source's time
+    case ceAttributes: // or its permissions
+        Error = ECopyError();
+        return pcNotCopied;
+    default:
         return pcFailed;
     }
-
-    QDateTime written = source.lastModified();
-    const QDateTime now = QDateTime::currentDateTime();
-    if (written > now.addDays(1))
-        written = now;
-    QFile copy(Target);
-    if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(written, QFileDevice::FileModificationTime))
-        return pcNotCopied;
-    copy.close();
-    return QFile::setPermissions(Target, source.permissions()) ? pcCopied : pcNotCopied;
 }
 
 void MovePdfTree(const QString &SourceRoot, const QString &TargetRoot, const QString &Relative,
