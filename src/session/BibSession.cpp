@@ -135,17 +135,8 @@ int TBibSession::AddEntry(std::unique_ptr<TBibItem> Item)
 {
     if (!Item)
         return -1;
-    WaitForReaders();
-    QStringList names;
-    names.reserve(qsizetype(Item->Fields.size()));
-    for (const TBibFieldEntry &f : Item->Fields)
-        names << f.Name;
-    FieldList.Merge(names);
     TagJournal(*Item);
-    const int index = BibRep->AddItem(std::move(Item));
-    Changed = true;
-    emit entriesAdded(index, 1);
-    return index;
+    return AppendEntry(std::move(Item), true);
 }
 
 int TBibSession::AppendEntry(std::unique_ptr<TBibItem> Item, bool Announce)
