@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,6 +55,7 @@ class TNewEntryDialog;
 class TIniFile;
 class TLoadErrorDialog;
 class TSelectionsHost;
+class TSearchEntryPage;
 class TSelectionsPage;
 class TWebBrowserWin;
 class TSelectFromListDialog;
@@ -279,6 +281,32 @@ public:
     int SelectedJournal = -1; // the chosen journal, -1 for none
     QString NewBibKey;        // the key proposed for the new article; empty for none
     bool OtherPdf = false;    // the PDF came from a local file or a DOI download
+    // ---- the "Search entry" page (pdf/SearchEntryPage.h, HauptFormRetrieve.cpp) on tsRetrieve:
+    // the PDF of a new article by journal reference in the PDF folders or from the publisher,
+    // by DOI through the browser window, or chosen from disk. The page's retrieval keeps the
+    // DownloadName of its searches; it is made at its first use, so a test replaces the download
+    // dialog before. BrowseDoi opens the browser window modally at an address with the
+    // retrieval's download handler, true for "OK and close"; a test may replace it, and the
+    // retrieval's Browse (the manual search).
+    TSearchEntryPage *SearchEntryPage = nullptr;
+    std::unique_ptr<TPdfRetrieval> SearchRetrieval;
+    TPdfRetrieval &SearchPageRetrieval();
+    std::function<bool(const QString &Url)> BrowseDoi;
+    void CreateRetrieveCommands();
+    void btnNewFromPdfClick();
+    void cbSearchJournalsCloseUp();
+    void rbJournalClick();
+    void rbDoiClick();
+    void btnSearchJournalClick();
+    void btnPdfFileClick();
+    void btnViewClick();
+    void btnInsVolClick();
+    void btnInsPageClick();
+    void btnPasteDoi2Click();
+    void btnCancelPdfClick();
+    // The two ways of "Start search"; true when the page has its PDF.
+    bool SearchByJournalReference();
+    bool SearchByDoi();
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

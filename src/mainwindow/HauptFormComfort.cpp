@@ -150,7 +150,4 @@ void THauptForm::ApplyFirstStartDefaults()
 
 // The single list of controls whose feature is not built yet. A feature that wires its
 // controls deletes its line here.
-void THauptForm::DisableUnbuiltFeatures()
-{
-    btnNewFromPdf->setEnabled(false); // new article from its PDF
-}
+void THauptForm::DisableUnbuiltFeatures() {}

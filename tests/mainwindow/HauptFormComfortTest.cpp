@@ -202,9 +202,7 @@ TEST(WindowComfort, TitleStatusShortcutsAndUnbuiltControls)
     del->trigger();
     EXPECT_EQ(fx.Prompter->Texts(TP::pkAsk), QStringList{QStringLiteral("Delete selected entry?")});
 
-    for (QToolButton *b : {form.btnNewFromPdf})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     for (QToolButton *b : {form.bbLoad, form.bbSave, form.btnDelete, form.btnExit, form.btnExportEntries,
-                           form.btnImport, form.btnNew, form.btnEdit})
+                           form.btnImport, form.btnNew, form.btnNewFromPdf, form.btnEdit})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
