@@ -7,6 +7,7 @@
 #include "mainwindow/BibSettingsDialog.h"
 #include "mainwindow/HauptFormHosts.h"
 #include "mainwindow/LoadErrorDialog.h"
+#include "pdf/PdfRetrieval.h"
 #include "util/DataDir.h"
 #include "util/GettextTranslator.h"
 #include "util/IniFile.h"
@@ -78,6 +79,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateEntryView();
     CreateNewEntry();
     CreatePdfCommands();
+    CreateGetPdfCommands();
     CreateEditCommands();
     CreateComfort();
     DisableUnbuiltFeatures();
