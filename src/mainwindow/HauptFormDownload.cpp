@@ -362,6 +362,12 @@ void THauptForm::btnGetPdfClick()
         break;
     }
 
+    // Without a download or local folder in the settings the name has no folder: it would land
+    // in the program's working folder.
+    if (!QDir::isAbsolutePath(plan.DownloadName)) {
+        Prompter().ShowError(tr("No directory for PDF specified!"));
+        return;
+    }
     const QString folder = QFileInfo(plan.DownloadName).absolutePath();
     if (!QDir().mkpath(folder)) {
         Prompter().ShowError(tr("Could not create directory:") + kLineBreak + folder);

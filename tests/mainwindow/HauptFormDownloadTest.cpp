@@ -405,6 +405,13 @@ TEST(HauptFormDownload, GetPdfRefusesUnsafePathsAndMissingFolders)
     fx.F->btnGetPdfClick();
     EXPECT_EQ(fx.Prompter->Texts(TP::pkError),
               QStringList{u"Could not create directory:\r\n"_s + fx.Path(u"blocked/sub/Journals/PRL"_s)});
+    // No download or local folder set: nothing is written to the working folder.
+    fx.Show(u"PRL-0012-000123"_s);
+    fx.F->BibSettings.PdfDownload.clear();
+    fx.F->BibSettings.PdfLocal.clear();
+    fx.F->btnGetPdfClick();
+    EXPECT_EQ(fx.Prompter->Texts(TP::pkError), QStringList{u"No directory for PDF specified!"_s});
+    EXPECT_FALSE(QFile::exists(u"0012-000123.pdf"_s));
     EXPECT_EQ(fx.Server.Requests().size(), 2); // only the first search fetched (page and PDF)
 }
 
