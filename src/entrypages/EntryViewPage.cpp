@@ -3,16 +3,20 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +40,31 @@ QLabel *MakeLabel(QWidget *parent, const char *name, QLineEdit *buddy)
     l->setObjectName(QLatin1String(name));
     l->setBuddy(buddy);
     return l;
+}
+
+// A small button beside a box: an icon, its command named by the tool tip and for screen
+// readers, reachable with Tab.
+QToolButton *MakeBoxButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+// A box with its button at its right.
+QWidget *BoxRow(QWidget *parent, QLineEdit *box, QToolButton *button)
+{
+    auto *row = new QWidget(parent);
+    auto *l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    box->setParent(row);
+    button->setParent(row);
+    l->addWidget(box, 1);
+    l->addWidget(button);
+    return row;
 }
 
 // The platform's sans-serif family, as the font system resolves it.
@@ -123,8 +152,11 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     jl->setSpacing(0);
     edJournal->setParent(journalRow);
     cbJournals = new TJournalDropDown(edJournal, journalRow);
+    btnJournalWeb = MakeBoxButton(journalRow, "btnJournalWeb", QStyle::SP_DriveNetIcon);
     jl->addWidget(edJournal, 1);
     jl->addWidget(cbJournals);
+    jl->addSpacing(2);
+    jl->addWidget(btnJournalWeb);
     ag->addWidget(laJournal, 0, 0, 1, 3);
     ag->addWidget(journalRow, 1, 0, 1, 3);
 
@@ -160,8 +192,9 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
 
     edUrl = MakeBox(tsArticle, "edUrl");
     laUrl = MakeLabel(tsArticle, "laUrl", edUrl);
+    btnMakeLink = MakeBoxButton(tsArticle, "btnMakeLink", QStyle::SP_FileDialogContentsView);
     ag->addWidget(laUrl, 5, 0, 1, 3);
-    ag->addWidget(edUrl, 6, 0, 1, 3);
+    ag->addWidget(BoxRow(tsArticle, edUrl, btnMakeLink), 6, 0, 1, 3);
     pcRef->addWidget(tsArticle);
 
     // Page of the other types: year, ISBN, source and publisher as the type wants them.
@@ -198,8 +231,9 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     laDoi = MakeLabel(pnlRef, "laDoi", edDoi);
     edPdf = MakeBox(pnlRef, "edPdf");
     laPdf = MakeLabel(pnlRef, "laPdf", edPdf);
+    btnInsDoi = MakeBoxButton(pnlRef, "btnInsDoi", QStyle::SP_ArrowLeft);
     refLayout->addWidget(laDoi);
-    refLayout->addWidget(edDoi);
+    refLayout->addWidget(BoxRow(pnlRef, edDoi, btnInsDoi));
     refLayout->addWidget(laPdf);
     refLayout->addWidget(edPdf);
     btnViewPdf = new QPushButton(pnlRef);
@@ -211,6 +245,28 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     pdfRow->addWidget(btnImportPdf);
     pdfRow->addStretch(1);
     refLayout->addLayout(pdfRow);
+    btnGetPdf = new QPushButton(pnlRef);
+    btnGetPdf->setObjectName(QStringLiteral("btnGetPdf"));
+    btnGetPdf->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    btnGetPdf->setEnabled(false);
+    auto *getRow = new QHBoxLayout();
+    getRow->addWidget(btnGetPdf);
+    getRow->addStretch(1);
+    refLayout->addLayout(getRow);
+    pnlDownload = new QWidget(pnlRef);
+    pnlDownload->setObjectName(QStringLiteral("pnlDownload"));
+    auto *dl = new QVBoxLayout(pnlDownload);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(1);
+    laDownload = new QLabel(pnlDownload);
+    pbDownload = new QProgressBar(pnlDownload);
+    pbDownload->setObjectName(QStringLiteral("pbDownload"));
+    pbDownload->setRange(0, 100);
+    laDownload->setBuddy(pbDownload);
+    dl->addWidget(laDownload);
+    dl->addWidget(pbDownload);
+    pnlDownload->hide();
+    refLayout->addWidget(pnlDownload);
     btUpdateEntry = new QPushButton(pnlRef);
     btUpdateEntry->setObjectName(QStringLiteral("btUpdateEntry"));
     auto *okRow = new QHBoxLayout();
@@ -229,21 +285,25 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     outer->addWidget(pnlRef);
 
     setTabOrder(edJournal, cbJournals);
-    setTabOrder(cbJournals, edVolume);
+    setTabOrder(cbJournals, btnJournalWeb);
+    setTabOrder(btnJournalWeb, edVolume);
     setTabOrder(edVolume, edPage);
     setTabOrder(edPage, edYear);
     setTabOrder(edYear, rbSubmitted);
     setTabOrder(rbSubmitted, rbInPrint);
     setTabOrder(rbInPrint, edUrl);
-    setTabOrder(edUrl, edYear1);
+    setTabOrder(edUrl, btnMakeLink);
+    setTabOrder(btnMakeLink, edYear1);
     setTabOrder(edYear1, edIsbn);
     setTabOrder(edIsbn, edSource);
     setTabOrder(edSource, edPublisher);
     setTabOrder(edPublisher, edDoi);
-    setTabOrder(edDoi, edPdf);
+    setTabOrder(edDoi, btnInsDoi);
+    setTabOrder(btnInsDoi, edPdf);
     setTabOrder(edPdf, btnViewPdf);
     setTabOrder(btnViewPdf, btnImportPdf);
-    setTabOrder(btnImportPdf, btUpdateEntry);
+    setTabOrder(btnImportPdf, btnGetPdf);
+    setTabOrder(btnGetPdf, btUpdateEntry);
 
     connect(btUpdateEntry, &QPushButton::clicked, this, &TEntryViewPage::updateEntryClicked);
     connect(FStatusGroup, &QButtonGroup::idClicked, this, [this] { emit statusClicked(); });
@@ -255,6 +315,12 @@ TEntryViewPage::TEntryViewPage(QWidget *parent) : QWidget(parent)
     connect(cbJournals, &QComboBox::activated, this, &TEntryViewPage::PickJournal);
     connect(edVolume, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
     connect(edPage, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
+    connect(edUrl, &QLineEdit::editingFinished, this, &TEntryViewPage::searchPdfStateChanged);
+    connect(btnGetPdf, &QPushButton::clicked, this, &TEntryViewPage::getPdfClicked);
+    connect(btnMakeLink, &QToolButton::clicked, this, &TEntryViewPage::makeLinkClicked);
+    connect(btnJournalWeb, &QToolButton::clicked, this, &TEntryViewPage::journalWebClicked);
+    connect(btnInsDoi, &QToolButton::clicked, this, &TEntryViewPage::insDoiClicked);
+    edUrl->installEventFilter(this);
     connect(btnViewPdf, &QPushButton::clicked, this, &TEntryViewPage::viewPdfClicked);
     connect(btnImportPdf, &QPushButton::clicked, this, &TEntryViewPage::importPdfClicked);
     connect(edPdf, &QLineEdit::textChanged, this, &TEntryViewPage::UpdatePdfButtons);
@@ -280,6 +346,18 @@ void TEntryViewPage::Retranslate()
     btnImportPdf->setToolTip(tr("Copy a PDF file into the download folder and refer to it"));
     rbSubmitted->setText(tr("Submitted"));
     rbInPrint->setText(tr("In print"));
+    // The small buttons beside the boxes carry their command as tool tip and accessible name.
+    const std::pair<QToolButton *, QString> boxButtons[] = {
+        {btnJournalWeb, tr("Goto journal web site")},
+        {btnMakeLink, tr("Check URL of article")},
+        {btnInsDoi, tr("Insert DOI from clipboard")},
+    };
+    for (const auto &[button, text] : boxButtons) {
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+    }
+    btnGetPdf->setText(tr("Search and Download PDF"));
+    laDownload->setText(tr("Download PDF file:"));
     btUpdateEntry->setText(tr("OK"));
     btUpdateEntry->setToolTip(tr("Update selected article"));
     cbJournals->setToolTip(tr("Choose a journal of the journal list"));
@@ -393,11 +471,27 @@ void TEntryViewPage::SetPdfReference(const QString &Reference)
     UpdatePdfButtons();
 }
 
+void TEntryViewPage::SetBoxText(QLineEdit *Box, const QString &Text, bool Typed)
+{
+    SetBox(Box, {Text, Typed});
+    if (Box == edPdf)
+        UpdatePdfButtons();
+}
+
+bool TEntryViewPage::BoxTyped(const QLineEdit *Box) const
+{
+    return Box->property(kTyped).toBool();
+}
+
 void TEntryViewPage::UpdatePdfButtons()
 {
     const bool hasReference = !edPdf->text().isEmpty();
     btnViewPdf->setEnabled(FEntryShown && hasReference);
     btnImportPdf->setEnabled(FEntryShown && !hasReference);
+    for (QToolButton *b : {btnJournalWeb, btnMakeLink, btnInsDoi})
+        b->setEnabled(FEntryShown);
+    if (!FEntryShown)
+        btnGetPdf->setEnabled(false);
 }
 
 bool TEntryViewPage::eventFilter(QObject *Watched, QEvent *Event)
@@ -405,6 +499,13 @@ bool TEntryViewPage::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == edPdf && Event->type() == QEvent::MouseButtonDblClick && FEntryShown) {
         emit viewPdfClicked();
         return true;
+    }
+    // Only the user's move into the box counts, not the focus coming back to it when the
+    // window is activated again or a menu closes.
+    if (Watched == edUrl && Event->type() == QEvent::FocusIn && FEntryShown) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(Event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            emit urlEntered();
     }
     return QWidget::eventFilter(Watched, Event);
 }

@@ -18,10 +18,12 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTextEdit;
+class QToolButton;
 
 // The journal drop-down beside the journal box: narrow while closed, it widens over the
 // box while its list is open, so the long names can be read.
@@ -88,6 +90,17 @@ public:
     QPushButton *btnViewPdf = nullptr;
     QPushButton *btnImportPdf = nullptr;
     QPushButton *btUpdateEntry = nullptr;
+    // The web commands of the panel, each beside what it works on: the journal's home page
+    // (journal row), the article's address checked in the browser (link row), a DOI pasted
+    // from the clipboard (DOI row), and the PDF searched and downloaded (below the PDF box).
+    QToolButton *btnJournalWeb = nullptr; // "Goto journal web site"
+    QToolButton *btnMakeLink = nullptr;   // "Check URL of article"
+    QToolButton *btnInsDoi = nullptr;     // "Insert DOI from clipboard"
+    QPushButton *btnGetPdf = nullptr;     // "Search and Download PDF"; the window enables it
+    // "Download PDF file:" with its bar, shown only while a download runs.
+    QWidget *pnlDownload = nullptr;
+    QLabel *laDownload = nullptr;
+    QProgressBar *pbDownload = nullptr;
 
     // Shows the panel: the page for its type, labels and boxes as the type wants them,
     // every box marked as not typed into.
@@ -98,6 +111,11 @@ public:
     void ClearBoxes();
     // The PDF box set by a command, marked as typed into so that the entry takes it on update.
     void SetPdfReference(const QString &Reference);
+    // A box set by a command; Typed tells whether the entry takes it on update.
+    void SetBoxText(QLineEdit *Box, const QString &Text, bool Typed);
+    bool BoxTyped(const QLineEdit *Box) const;
+    // Whether the boxes show an entry (the panel's commands work on a shown entry only).
+    bool EntryShown() const { return FEntryShown; }
 
     // The formatted view; the runs are shown in the platform's sans-serif font.
     void ShowRuns(const std::vector<TViewRun> &Runs);
@@ -122,13 +140,23 @@ signals:
     void updateEntryClicked();
     // The status choice was clicked (rgStatusClick).
     void statusClicked();
-    // A journal was picked, or the volume or page box was left: what "Search and Download
-    // PDF" depends on may have changed.
+    // A journal was picked, or the volume, page or link box was left: what "Search and
+    // Download PDF" depends on may have changed.
     void searchPdfStateChanged();
     // "View PDF", or a double click on the PDF box (btnViewPdfClick).
     void viewPdfClicked();
     // "Select local PDF file" (btnImportPdfClick).
     void importPdfClicked();
+    // "Search and Download PDF" (btnGetPdfClick).
+    void getPdfClicked();
+    // "Check URL of article" (btnMakeLinkClick).
+    void makeLinkClicked();
+    // "Goto journal web site" (btnJournalWebClick).
+    void journalWebClicked();
+    // "Insert DOI from clipboard" (btnInsDoiClick).
+    void insDoiClicked();
+    // The "Link:" box got the focus from the user (edUrlEnter).
+    void urlEntered();
 
 protected:
     void changeEvent(QEvent *event) override;

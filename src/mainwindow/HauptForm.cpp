@@ -80,6 +80,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateNewEntry();
     CreatePdfCommands();
     CreateRetrieveCommands();
+    CreateGetPdfCommands();
     CreateEditCommands();
     CreateComfort();
     DisableUnbuiltFeatures();

@@ -277,6 +277,32 @@ public:
     // handler, the main window raised around a download started from the browser. Bar and Box
     // are the page's "Download PDF file:" bar and what to show while a download runs.
     std::unique_ptr<TPdfRetrieval> MakeRetrieval(QProgressBar *Bar, QWidget *Box);
+    // The entry view's retrieval, with its "Download PDF file:" bar: made at its first use
+    // (ViewRetrievalFor), so that it takes the download dialog the window has then.
+    std::unique_ptr<TPdfRetrieval> ViewRetrieval;
+    TPdfRetrieval &ViewRetrievalFor();
+    // The browser window opened modally at Url with "OK and close" and no download handler;
+    // true when closed with it. A test may put a stub here; unset, the window's browser opens.
+    std::function<bool(const QString &Title, const QString &Url)> ModalBrowser;
+    // The reference panel's web commands: the article's address from the journal's pattern or
+    // the DOI (trims the volume and page boxes), whether "Search and Download PDF" can work
+    // (CanSearchPdf), the link box filled on entering it, the button state after volume or
+    // page were left, and the commands of the panel's buttons.
+    QString CurrentArticleUrl();
+    bool CanGetPdf() const;
+    void edUrlEnter();
+    void edVolPageExit();
+    void btnGetPdfClick();
+    void btnMakeLinkClick();
+    void btnJournalWebClick();
+    void btnInsDoiClick();
+    void CreateGetPdfCommands();
+    // A search for an entry's PDF is running: its entry stays shown, the list, tree, buttons
+    // and menus wait, and closing the window ends the transfer instead.
+    bool GetPdfRunning = false;
+    // A DOI as it goes into an address: trimmed, with "#", "?", "%" and blanks escaped so the
+    // address keeps its path.
+    static QString DoiForAddress(const QString &Doi);
     // ---- state of the "Search entry" page, read by "Create new article from PDF"
     int SelectedJournal = -1; // the chosen journal, -1 for none
     QString NewBibKey;        // the key proposed for the new article; empty for none

@@ -120,6 +120,7 @@ void THauptForm::ShowEntry()
         EntryView->ShowRuns(EntryViewRuns(*item, BibRep.get()));
     }
     EntryFlags.StatChg = false;
+    edVolPageExit();
 }
 
 bool THauptForm::EntryModified() const

@@ -47,12 +47,7 @@ void THauptForm::RetranslateWeb()
 
 QString THauptForm::DoiAddress(const QString &Doi) const
 {
-    const QString doi = Doi.trimmed();
-    if (doi.isEmpty())
-        return QString();
-    // A DOI may hold "#", "?" or "%", which would end or change the path of the address.
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(doi, "/:;()[]<>+=,!*'@$&~"));
-    return ReplaceDoi(DoiResolverPattern(), encoded);
+    return ReplaceDoi(DoiResolverPattern(), DoiForAddress(Doi));
 }
 
 void THauptForm::ShowWebBrowser(const QString &Title, const QString &Address)
