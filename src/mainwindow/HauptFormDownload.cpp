@@ -79,17 +79,6 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// One folder name from a text of the bibliography (the key's journal part): no delimiter and
-// no "." or ".." can lead the download out of the journal folders.
-QString oneFolderName(QString Name)
-{
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-        Name.replace(c, QLatin1Char('_'));
-    if (Name == QLatin1String(".") || Name == QLatin1String(".."))
-        Name.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return Name;
-}
-
 // Line breaks of a pasted text become blanks; the text is trimmed.
 QString pastedLine(QString Text)
 {
@@ -318,7 +307,7 @@ void THauptForm::btnGetPdfClick()
     input.Page = lorvex::LeadingAlnum(page);
     if (!input.Volume.isEmpty() && !input.Page.isEmpty())
         input.FileName = MakePdfName(volume, page) + QStringLiteral(".pdf");
-    input.SubDir = oneFolderName(SubDir);
+    input.SubDir = SafeFileName(SubDir);
     input.Folders = PdfFolders();
 
     // A reference path of the bibliography that climbs out of the PDF folders would put the

@@ -9,6 +9,7 @@
 #include "mainwindow/HauptFormHosts.h"
 #include "pdf/SelectFromListDialog.h"
 #include "pdf/StatusWindow.h"
+#include "pdf/core/PdfNames.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,17 +26,6 @@
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// A name taken from the bibliography or the journal list, made safe as one file or folder
-// name: no delimiter can lead elsewhere, no ":" can break the reference it goes into.
-QString safeName(QString Name)
-{
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-        Name.replace(c, QLatin1Char('_'));
-    if (Name == QLatin1String(".") || Name == QLatin1String(".."))
-        Name.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return Name;
-}
 
 // Files that the desktop would start rather than show: not handed over unless they are PDFs.
 bool isLaunchable(const QFileInfo &File)
@@ -157,8 +147,8 @@ void THauptForm::btnImportPdfClick()
         name = dash < 0 || dash + 1 == key.size() ? source.fileName()
                                                   : key.mid(dash + 1) + QStringLiteral(".pdf");
     }
-    subDir = safeName(subDir);
-    name = safeName(name);
+    subDir = SafeFileName(subDir);
+    name = SafeFileName(name);
 
     const QString folder = base + subDir;
     if (!QDir().mkpath(folder)) {

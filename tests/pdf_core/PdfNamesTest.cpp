@@ -59,3 +59,16 @@ TEST(PdfNames, JournalFolderName)
     for (const auto &c : cases)
         EXPECT_EQ(JournalFolderName(c.Key, c.Abbrev), c.Expected) << c.Key.toStdString();
 }
+
+TEST(PdfNames, SafeFileNameKeepsOneName)
+{
+    const struct
+    {
+        QString Name, Expected;
+    } cases[] = {
+        {u"PRB"_s, u"PRB"_s}, {u"a/b\\c:d"_s, u"a_b_c_d"_s}, {u"."_s, u"_"_s},
+        {u".."_s, u"__"_s},   {u"..."_s, u"..."_s},          {u"x.pdf"_s, u"x.pdf"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SafeFileName(c.Name), c.Expected) << c.Name.toStdString();
+}

@@ -41,3 +41,12 @@ QString JournalFolderName(const QString &Key, const QString &Abbrev)
     }
     return dir.isEmpty() ? QStringLiteral("xxxx") : dir;
 }
+
+QString SafeFileName(QString Name)
+{
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        Name.replace(c, QLatin1Char('_'));
+    if (Name == QLatin1String(".") || Name == QLatin1String(".."))
+        Name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return Name;
+}

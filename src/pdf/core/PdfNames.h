@@ -17,3 +17,8 @@ QString SearchPdfName(const QString &Volume, const QString &Prefix, int Page);
 // The folder of a journal's articles below "Journals": the key's text before its first "-"
 // without trailing "_", the abbreviation when there is no key, "xxxx" when that leaves nothing.
 QString JournalFolderName(const QString &Key, const QString &Abbrev);
+
+// A name taken from the bibliography or the journal list, made safe as one file or folder name:
+// "/", "\" and ":" become "_" (no delimiter can lead elsewhere, no ":" can break the reference
+// it goes into), and "." or ".." become "_" or "__".
+QString SafeFileName(QString Name);
