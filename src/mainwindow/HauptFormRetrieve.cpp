@@ -124,6 +124,16 @@ void THauptForm::btnNewFromPdfClick()
     (p.DoiMode() ? static_cast<QWidget *>(p.edDoi) : p.cbSearchJournals)->setFocus();
 }
 
+void THauptForm::RefillSearchJournals()
+{
+    if (!SearchEntryPage)
+        return;
+    const QString chosen = SearchEntryPage->cbSearchJournals->currentText();
+    const int journal = chosen.isEmpty() ? -1 : Journals.FindLongName(chosen);
+    SearchEntryPage->FillJournals(JournalPickerItems(Journals, false), journal);
+    SelectedJournal = SearchEntryPage->JournalIndex();
+}
+
 void THauptForm::cbSearchJournalsCloseUp()
 {
     SelectedJournal = SearchEntryPage->JournalIndex();

@@ -140,6 +140,16 @@ TEST(MainWindowSearchEntry, OpensWithLastJournalAndTheEntrysDoiAndCancelGoesBack
     emit page.cbSearchJournals->activated(page.cbSearchJournals->currentIndex());
     EXPECT_EQ(form.SelectedJournal, fx.Jrn);
 
+    // The selector follows a changed journal list: the chosen journal stays chosen.
+    form.Journals.Insert(0, TJournalItem(u"\"Applied Optics\";\"Appl. Opt.\";AO;;;;"_s));
+    form.FillJournalLists();
+    EXPECT_EQ(form.SelectedJournal, fx.Jrn + 1);
+    EXPECT_EQ(page.cbSearchJournals->currentText(), u"Journal of Research"_s);
+    EXPECT_EQ(page.cbSearchJournals->itemText(1), u"Applied Optics"_s);
+    form.Journals.Delete(0);
+    form.FillJournalLists();
+    EXPECT_EQ(form.SelectedJournal, fx.Jrn);
+
     // Cancel returns to the entry view and leaves the page as it is.
     page.SetPdfPath(u"/kept.pdf"_s);
     page.btnCancelPdf->click();
