@@ -241,7 +241,7 @@ void TSearchEntryPage::Retranslate()
     laJournal->setText(tr("&Journal:"));
     cbSearchJournals->setToolTip(tr("Journal of the article"));
     laVolume->setText(tr("&Volume:"));
-    laPrefix->setText(tr("P&refix:"));
+    laPrefix->setText(tr("Prefi&x:"));
     cbPrefix->setToolTip(tr("Letter in front of the page number"));
     laStartPage->setText(tr("Start pa&ge:"));
     laDoi->setText(tr("&DOI:"));
