@@ -94,6 +94,8 @@ TSearchEntryPage::TSearchEntryPage(QWidget *parent) : QWidget(parent)
     cbPrefix->setObjectName(QStringLiteral("cbPrefix"));
     cbPrefix->setEditable(true);
     cbPrefix->setInsertPolicy(QComboBox::NoInsert);
+    cbPrefix->setMinimumContentsLength(3);
+    cbPrefix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QStringList prefixes{QString()};
     for (char c = 'A'; c <= 'W'; ++c)
         prefixes << QString(QLatin1Char(c));

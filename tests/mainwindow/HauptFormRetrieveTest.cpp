@@ -14,6 +14,7 @@
 #include "pdf/core/PdfNames.h"
 #include "support/LocalHttpServer.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -451,4 +452,20 @@ TEST(MainWindowSearchEntry, ViewAndClipboardButtons)
         EXPECT_EQ(page.StartPageText(), QString::fromUtf8(c.Page));
         EXPECT_EQ(page.DoiText(), QString::fromUtf8(c.Doi));
     }
+}
+
+TEST(MainWindowSearchEntry, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set LORVEX_SCREENSHOTS to a folder to get a picture";
+    TRetrieveForm fx;
+    fx.F->resize(1000, 700);
+    fx.F->show();
+    fx.Open(fx.Jrn);
+    fx.Page().SetVolumeText(u"12"_s);
+    fx.Page().SetPrefixText(u"A"_s);
+    fx.Page().SetStartPageText(u"123"_s);
+    QApplication::processEvents();
+    fx.F->grab().save(QDir(dir).filePath(u"window-search-entry.png"_s));
 }
