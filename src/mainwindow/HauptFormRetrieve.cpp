@@ -119,6 +119,8 @@ void THauptForm::btnNewFromPdfClick()
     SelectedJournal = p.JournalIndex();
     p.SetDoiText(EntryView->edDoi->text());
     p.SetPdfPath(QString());
+    // Nothing is shown yet, so there is nothing to view either.
+    p.btnView->setEnabled(false);
     p.btnBibEntryFromPdf->setEnabled(false);
     ShowPage(epRetrieve);
     (p.DoiMode() ? static_cast<QWidget *>(p.edDoi) : p.cbSearchJournals)->setFocus();

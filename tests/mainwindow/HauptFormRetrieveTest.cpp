@@ -110,6 +110,7 @@ TEST(MainWindowSearchEntry, OpensWithLastJournalAndTheEntrysDoiAndCancelGoesBack
     EXPECT_EQ(form.SearchEntryPage->btnBibEntryFromPdf, page.btnBibEntryFromPdf);
 
     page.SetPdfPath(u"/old.pdf"_s);
+    page.btnView->setEnabled(true);
     page.btnBibEntryFromPdf->setEnabled(true);
     const struct
     {
@@ -134,6 +135,7 @@ TEST(MainWindowSearchEntry, OpensWithLastJournalAndTheEntrysDoiAndCancelGoesBack
                                       u"Physical Review Letters"_s}));
         EXPECT_EQ(page.DoiText(), u"10.1103/x.1"_s);
         EXPECT_EQ(page.PdfPath(), QString());
+        EXPECT_FALSE(page.btnView->isEnabled());
         EXPECT_FALSE(page.btnBibEntryFromPdf->isEnabled());
     }
     // Choosing in the selector sets the journal.
