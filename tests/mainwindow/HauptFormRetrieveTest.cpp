@@ -356,11 +356,34 @@ TEST(MainWindowSearchEntry, DoiSearchThroughTheBrowsersDownloadHandler)
     EXPECT_FALSE(page.btnView->isEnabled());
     EXPECT_FALSE(page.btnBibEntryFromPdf->isEnabled());
 
-    // No DOI: the error, the browser stays shut.
-    page.SetDoiText(u"  "_s);
-    page.btnSearchJournal->click();
-    EXPECT_EQ(fx.Prompter->Texts(TP::pkError), QStringList{u"No DOI specified"_s});
-    EXPECT_TRUE(opened.isEmpty());
+    // No DOI, or no folder to put the file in: the error, the browser stays shut. A download
+    // folder that cannot be made gives the local folder.
+    const QString blocked = fx.Write(u"blocked"_s, "a file, no folder");
+    const struct
+    {
+        QString Doi, Download, Local;
+        QString Error; // empty: the browser opens
+    } cases[] = {
+        {u"  "_s, fx.Download, fx.Local, u"No DOI specified"_s},
+        {u"10.1/a"_s, blocked, blocked, u"Could not create directory:\r\n"_s + blocked + u"/"_s},
+        {u"10.1/a"_s, QString(), QString(), u"No directory for PDF specified!"_s},
+        {u"10.1/a"_s, blocked, fx.Local, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Error.toStdString());
+        fx.Prompter->Clear();
+        opened.clear();
+        fx.Dialog->Shown.clear();
+        form.BibSettings.PdfDownload = c.Download;
+        form.BibSettings.PdfLocal = c.Local;
+        page.SetDoiText(c.Doi);
+        page.btnSearchJournal->click();
+        EXPECT_EQ(fx.Prompter->Texts(TP::pkError), c.Error.isEmpty() ? QStringList() : QStringList{c.Error});
+        EXPECT_EQ(opened.size(), c.Error.isEmpty() ? 1 : 0);
+        if (c.Error.isEmpty()) {
+            EXPECT_EQ(fx.Dialog->Shown.value(0).section(u" | "_s, 2), fx.Local + u"/DOI-10.1-a.pdf"_s);
+        }
+    }
 }
 
 TEST(MainWindowSearchEntry, PdfChosenFromDiskIsReadBack)
