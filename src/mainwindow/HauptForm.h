@@ -330,6 +330,8 @@ public:
     void btnInsPageClick();
     void btnPasteDoi2Click();
     void btnCancelPdfClick();
+    // The selector follows a changed journal list, keeping the chosen journal by its name.
+    void RefillSearchJournals();
     // The two ways of "Start search"; true when the page has its PDF.
     bool SearchByJournalReference();
     bool SearchByDoi();

@@ -75,6 +75,7 @@ void THauptForm::FillJournalPickers()
 {
     EntryView->SetJournalItems(JournalPickerItems(Journals, false));
     EditPage->SetJournalItems(JournalPickerItems(Journals, true));
+    RefillSearchJournals();
 }
 
 void THauptForm::LoadEntryControls(bool ShowView)

@@ -119,9 +119,21 @@ void THauptForm::btnNewFromPdfClick()
     SelectedJournal = p.JournalIndex();
     p.SetDoiText(EntryView->edDoi->text());
     p.SetPdfPath(QString());
+    // Nothing is shown yet, so there is nothing to view either.
+    p.btnView->setEnabled(false);
     p.btnBibEntryFromPdf->setEnabled(false);
     ShowPage(epRetrieve);
     (p.DoiMode() ? static_cast<QWidget *>(p.edDoi) : p.cbSearchJournals)->setFocus();
+}
+
+void THauptForm::RefillSearchJournals()
+{
+    if (!SearchEntryPage)
+        return;
+    const QString chosen = SearchEntryPage->cbSearchJournals->currentText();
+    const int journal = chosen.isEmpty() ? -1 : Journals.FindLongName(chosen);
+    SearchEntryPage->FillJournals(JournalPickerItems(Journals, false), journal);
+    SelectedJournal = SearchEntryPage->JournalIndex();
 }
 
 void THauptForm::cbSearchJournalsCloseUp()

@@ -94,6 +94,8 @@ TSearchEntryPage::TSearchEntryPage(QWidget *parent) : QWidget(parent)
     cbPrefix->setObjectName(QStringLiteral("cbPrefix"));
     cbPrefix->setEditable(true);
     cbPrefix->setInsertPolicy(QComboBox::NoInsert);
+    cbPrefix->setMinimumContentsLength(3);
+    cbPrefix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QStringList prefixes{QString()};
     for (char c = 'A'; c <= 'W'; ++c)
         prefixes << QString(QLatin1Char(c));
@@ -241,7 +243,7 @@ void TSearchEntryPage::Retranslate()
     laJournal->setText(tr("&Journal:"));
     cbSearchJournals->setToolTip(tr("Journal of the article"));
     laVolume->setText(tr("&Volume:"));
-    laPrefix->setText(tr("P&refix:"));
+    laPrefix->setText(tr("Prefi&x:"));
     cbPrefix->setToolTip(tr("Letter in front of the page number"));
     laStartPage->setText(tr("Start pa&ge:"));
     laDoi->setText(tr("&DOI:"));

@@ -14,6 +14,7 @@
 #include "pdf/core/PdfNames.h"
 #include "support/LocalHttpServer.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -109,6 +110,7 @@ TEST(MainWindowSearchEntry, OpensWithLastJournalAndTheEntrysDoiAndCancelGoesBack
     EXPECT_EQ(form.SearchEntryPage->btnBibEntryFromPdf, page.btnBibEntryFromPdf);
 
     page.SetPdfPath(u"/old.pdf"_s);
+    page.btnView->setEnabled(true);
     page.btnBibEntryFromPdf->setEnabled(true);
     const struct
     {
@@ -133,11 +135,22 @@ TEST(MainWindowSearchEntry, OpensWithLastJournalAndTheEntrysDoiAndCancelGoesBack
                                       u"Physical Review Letters"_s}));
         EXPECT_EQ(page.DoiText(), u"10.1103/x.1"_s);
         EXPECT_EQ(page.PdfPath(), QString());
+        EXPECT_FALSE(page.btnView->isEnabled());
         EXPECT_FALSE(page.btnBibEntryFromPdf->isEnabled());
     }
     // Choosing in the selector sets the journal.
     page.SelectJournal(fx.Jrn);
     emit page.cbSearchJournals->activated(page.cbSearchJournals->currentIndex());
+    EXPECT_EQ(form.SelectedJournal, fx.Jrn);
+
+    // The selector follows a changed journal list: the chosen journal stays chosen.
+    form.Journals.Insert(0, TJournalItem(u"\"Applied Optics\";\"Appl. Opt.\";AO;;;;"_s));
+    form.FillJournalLists();
+    EXPECT_EQ(form.SelectedJournal, fx.Jrn + 1);
+    EXPECT_EQ(page.cbSearchJournals->currentText(), u"Journal of Research"_s);
+    EXPECT_EQ(page.cbSearchJournals->itemText(1), u"Applied Optics"_s);
+    form.Journals.Delete(0);
+    form.FillJournalLists();
     EXPECT_EQ(form.SelectedJournal, fx.Jrn);
 
     // Cancel returns to the entry view and leaves the page as it is.
@@ -343,11 +356,34 @@ TEST(MainWindowSearchEntry, DoiSearchThroughTheBrowsersDownloadHandler)
     EXPECT_FALSE(page.btnView->isEnabled());
     EXPECT_FALSE(page.btnBibEntryFromPdf->isEnabled());
 
-    // No DOI: the error, the browser stays shut.
-    page.SetDoiText(u"  "_s);
-    page.btnSearchJournal->click();
-    EXPECT_EQ(fx.Prompter->Texts(TP::pkError), QStringList{u"No DOI specified"_s});
-    EXPECT_TRUE(opened.isEmpty());
+    // No DOI, or no folder to put the file in: the error, the browser stays shut. A download
+    // folder that cannot be made gives the local folder.
+    const QString blocked = fx.Write(u"blocked"_s, "a file, no folder");
+    const struct
+    {
+        QString Doi, Download, Local;
+        QString Error; // empty: the browser opens
+    } cases[] = {
+        {u"  "_s, fx.Download, fx.Local, u"No DOI specified"_s},
+        {u"10.1/a"_s, blocked, blocked, u"Could not create directory:\r\n"_s + blocked + u"/"_s},
+        {u"10.1/a"_s, QString(), QString(), u"No directory for PDF specified!"_s},
+        {u"10.1/a"_s, blocked, fx.Local, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Error.toStdString());
+        fx.Prompter->Clear();
+        opened.clear();
+        fx.Dialog->Shown.clear();
+        form.BibSettings.PdfDownload = c.Download;
+        form.BibSettings.PdfLocal = c.Local;
+        page.SetDoiText(c.Doi);
+        page.btnSearchJournal->click();
+        EXPECT_EQ(fx.Prompter->Texts(TP::pkError), c.Error.isEmpty() ? QStringList() : QStringList{c.Error});
+        EXPECT_EQ(opened.size(), c.Error.isEmpty() ? 1 : 0);
+        if (c.Error.isEmpty()) {
+            EXPECT_EQ(fx.Dialog->Shown.value(0).section(u" | "_s, 2), fx.Local + u"/DOI-10.1-a.pdf"_s);
+        }
+    }
 }
 
 TEST(MainWindowSearchEntry, PdfChosenFromDiskIsReadBack)
@@ -441,4 +477,20 @@ TEST(MainWindowSearchEntry, ViewAndClipboardButtons)
         EXPECT_EQ(page.StartPageText(), QString::fromUtf8(c.Page));
         EXPECT_EQ(page.DoiText(), QString::fromUtf8(c.Doi));
     }
+}
+
+TEST(MainWindowSearchEntry, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set LORVEX_SCREENSHOTS to a folder to get a picture";
+    TRetrieveForm fx;
+    fx.F->resize(1000, 700);
+    fx.F->show();
+    fx.Open(fx.Jrn);
+    fx.Page().SetVolumeText(u"12"_s);
+    fx.Page().SetPrefixText(u"A"_s);
+    fx.Page().SetStartPageText(u"123"_s);
+    QApplication::processEvents();
+    fx.F->grab().save(QDir(dir).filePath(u"window-search-entry.png"_s));
 }

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -71,6 +72,32 @@ TEST(SearchEntryPage, StartsInJournalModeWithItsFields)
     page.SetDoiMode(false);
     EXPECT_TRUE(page.rbJournal->isChecked());
     EXPECT_TRUE(page.pnlJournalRef->isVisible());
+}
+
+TEST(SearchEntryPage, KeyboardReachesEveryControl)
+{
+    // Every field has a label that leads to it, and no two captions share their Alt letter, nor
+    // take one of the main window's menu bar ("Bib-&File", "&Actions", "&Preferences", "&Help").
+    TSearchEntryPage page;
+    const QList<QLabel *> labels{page.laJournal, page.laVolume, page.laPrefix, page.laStartPage, page.laDoi};
+    for (QLabel *l : labels)
+        EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+    QStringList captions;
+    for (QLabel *l : labels)
+        captions << l->text();
+    for (QAbstractButton *b : page.findChildren<QAbstractButton *>())
+        captions << b->text();
+    const QSet<QChar> menuBar{u'f', u'a', u'p', u'h'};
+    QSet<QChar> letters;
+    for (const QString &c : std::as_const(captions)) {
+        const qsizetype amp = c.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= c.size())
+            continue;
+        const QChar letter = c.at(amp + 1).toLower();
+        EXPECT_FALSE(letters.contains(letter) || menuBar.contains(letter)) << c.toStdString();
+        letters.insert(letter);
+    }
+    EXPECT_GE(letters.size(), 10);
 }
 
 TEST(SearchEntryPage, JournalSelectorKnowsEachJournal)
