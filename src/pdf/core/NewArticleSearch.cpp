@@ -40,11 +40,7 @@ QString AbbrevFolderName(const QString &Abbrev)
     QString name = Abbrev;
     while (name.endsWith(QLatin1Char('_')))
         name.chop(1);
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-        name.replace(c, QLatin1Char('_'));
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        name.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return name;
+    return SafeFileName(name);
 }
 
 QString NewArticleKey(const QString &Abbrev, const QString &Volume, const QString &Prefix, int StartPage)
