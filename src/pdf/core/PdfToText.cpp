@@ -47,8 +47,11 @@ TPdfToTextResult TPdfToText::Run(const QString &Pdf)
     slowTimer.setSingleShot(true);
 
     connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
-        output += process.readAllStandardOutput();
-        if (output.size() > MaxOutputBytes && !tooLong) {
+        const QByteArray more = process.readAllStandardOutput();
+        if (tooLong)
+            return; // read only to be dropped
+        output += more;
+        if (output.size() > MaxOutputBytes) {
             tooLong = true;
             output.truncate(MaxOutputBytes);
             process.kill();
@@ -67,8 +70,13 @@ TPdfToTextResult TPdfToText::Run(const QString &Pdf)
     connect(&limit, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         process.kill();
+        loop.quit();
     });
-    connect(&slowTimer, &QTimer::timeout, this, &TPdfToText::slow);
+    bool slowNow = false;
+    connect(&slowTimer, &QTimer::timeout, &loop, [&] {
+        slowNow = true;
+        loop.quit();
+    });
 
     FRunning = true;
     FCancel = false;
@@ -77,7 +85,15 @@ TPdfToTextResult TPdfToText::Run(const QString &Pdf)
     if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) {
         limit.start(TimeLimitMs);
         slowTimer.start(SlowAfterMs);
-        loop.exec();
+        // A quick converter is waited for with the window painted but its input held back, so
+        // nothing can change the entries meanwhile. A slow one gets the caller's window with
+        // "Cancel" (which keeps the rest of the program still) and the whole event loop.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (slowNow && !FCancel && !timedOut && process.state() != QProcess::NotRunning) {
+            emit slow();
+            if (!FCancel && process.state() != QProcess::NotRunning)
+                loop.exec();
+        }
     }
     FLoop = nullptr;
     FRunning = false;
