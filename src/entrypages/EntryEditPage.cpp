@@ -134,9 +134,12 @@ TEntryEditPage::TEntryEditPage(TBibSession &Session, TPrompter &Prompter, QWidge
     l->addStretch(1);
     pcFields->setFixedHeight(pcFields->sizeHint().height());
 
+    btnFromPdf = new QPushButton(this);
+    btnFromPdf->setObjectName(QStringLiteral("btnFromPdf"));
     btUpdateEditEntry = new QPushButton(this);
     btnCancelEditEntry = new QPushButton(this);
     auto *bottom = new QHBoxLayout();
+    bottom->addWidget(btnFromPdf);
     bottom->addStretch(1);
     bottom->addWidget(btUpdateEditEntry);
     bottom->addWidget(btnCancelEditEntry);
@@ -189,6 +192,7 @@ TEntryEditPage::TEntryEditPage(TBibSession &Session, TPrompter &Prompter, QWidge
     connect(btnNewKey, &QToolButton::clicked, this, &TEntryEditPage::newKeyClicked);
     connect(btUpdateEditEntry, &QPushButton::clicked, this, &TEntryEditPage::updateEntryClicked);
     connect(btnCancelEditEntry, &QPushButton::clicked, this, &TEntryEditPage::cancelEditEntryClicked);
+    connect(btnFromPdf, &QPushButton::clicked, this, &TEntryEditPage::getFromPdfClicked);
 
     // The rows refer to the entry: it must not outlive it.
     connect(&FSession, &TBibSession::entryAboutToBeRemoved, this, [this](TBibItem *Item) {
@@ -229,6 +233,8 @@ void TEntryEditPage::Retranslate()
     btUpdateEditEntry->setText(tr("OK"));
     btUpdateEditEntry->setToolTip(tr("Update selected entry"));
     btnCancelEditEntry->setText(tr("Discard all changes"));
+    btnFromPdf->setText(tr("Get from PDF"));
+    btnFromPdf->setToolTip(tr("Get article entries from PDF"));
     FNewField->setText(tr("New field"));
     FEditFields->setText(tr("Edit fields"));
     FAddKeywords->setText(tr("Add / Remove keywords .."));

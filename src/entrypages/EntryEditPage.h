@@ -111,6 +111,7 @@ public:
     QPushButton *btnInsertText = nullptr;
     QPushButton *btUpdateEditEntry = nullptr;
     QPushButton *btnCancelEditEntry = nullptr;
+    QPushButton *btnFromPdf = nullptr; // "Get from PDF"
     QMenu *pmFields = nullptr;
 
 signals:
@@ -122,6 +123,8 @@ signals:
     void newKeyClicked();
     void updateEntryClicked();
     void cancelEditEntryClicked();
+    // "Get from PDF": the entry completed from the first page of its PDF.
+    void getFromPdfClicked();
     // "New field" / "Edit fields" and "Add / Remove keywords .." of the field-list menu.
     void editFieldsRequested();
     void addKeywordsRequested();

@@ -82,6 +82,7 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
     CreateRetrieveCommands();
     CreateGetPdfCommands();
     CreateEditCommands();
+    CreateFromPdfCommands();
     CreateComfort();
     DisableUnbuiltFeatures();
     RetranslateFrame();

@@ -33,6 +33,7 @@ class QToolButton;
 class QVBoxLayout;
 class QActionGroup;
 class QTreeView;
+class TAddFromPdfDialog;
 class TBibImportDialog;
 class TBibSettingsDialog;
 class TConfirmImportDialog;
@@ -335,6 +336,30 @@ public:
     // The two ways of "Start search"; true when the page has its PDF.
     bool SearchByJournalReference();
     bool SearchByDoi();
+
+    // ---- article data from a PDF's first page (HauptFormFromPdf.cpp, pdf/AddFromPdfDialog.h):
+    // "Get from PDF" of the "Edit entry" page completes the active entry from its PDF; "Create
+    // new article from PDF" of the "Search entry" page adds the article of the page's PDF (or
+    // replaces a registered one) and files the PDF under the name its key implies. The dialog
+    // keeps its place in section "RetrievePdf"; it asks for keys through KeyDialog and shows a
+    // slow converter in StatusWindow. A test may replace it (the window deletes it).
+    TAddFromPdfDialog *AddFromPdfDialog = nullptr;
+    // What "Create new article from PDF" takes from the page and gives back to it.
+    struct TFromPdfPage
+    {
+        QString PdfPath;             // the page's PDF; a filed copy takes its place
+        QString Volume;              // the page's volume text
+        QString StartPage;           // the page's start-page text
+        bool JournalMissing = false; // no journal chosen: the page opens its journal selector
+    };
+    void CreateFromPdfCommands();
+    // 0 when no entry has Key; otherwise the choice "Replace" (1), "View" (2) or Cancel (-1),
+    // with the position of the registered entry in Index.
+    int AskRegisteredKey(const QString &Key, int &Index);
+    void btnFromPdfClick();
+    // The work of "Create new article from PDF" on the page's values (SelectedJournal,
+    // NewBibKey and OtherPdf are the window's).
+    void NewArticleFromPdf(TFromPdfPage &Page);
 
     // ---- operations
     void LoadBibFile(const QString &FileName);

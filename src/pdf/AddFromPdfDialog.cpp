@@ -37,7 +37,7 @@ constexpr int DesignedHeight = 560;
 } // namespace
 
 TAddFromPdfDialog::TAddFromPdfDialog(TPrompter &Prompter, QWidget *parent)
-    : TDialogBase(parent), FPrompter(Prompter)
+    : TDialogBase(parent), FPrompter(&Prompter)
 {
     setObjectName(u"AddFromPdfDialog"_s);
     setSizeGripEnabled(true);
@@ -239,20 +239,20 @@ bool TAddFromPdfDialog::Convert(const QString &PdfName, const QString &PdfToText
     case tsOk:
         break;
     case tsNotFound:
-        FPrompter.ShowError(tr("pdftotext not found!"));
+        FPrompter->ShowError(tr("pdftotext not found!"));
         return false;
     case tsNoStart:
-        FPrompter.ShowError(failed + kLineBreak + result.SystemText);
+        FPrompter->ShowError(failed + kLineBreak + result.SystemText);
         return false;
     case tsFailed:
-        FPrompter.ShowError(
+        FPrompter->ShowError(
             failed + kLineBreak +
             (result.ErrorText.isEmpty() ? tr("Exit code %1").arg(result.ExitCode) : result.ErrorText));
         return false;
     case tsTimedOut:
         // What a converter wrote before it was stopped is still worth showing.
         if (result.Lines.isEmpty()) {
-            FPrompter.ShowError(
+            FPrompter->ShowError(
                 failed + kLineBreak +
                 tr("pdftotext did not finish within %1 seconds.").arg(Converter->TimeLimitMs / 1000));
             return false;
@@ -343,7 +343,7 @@ bool TAddFromPdfDialog::FormCloseQuery()
     if (!laKey->text().isEmpty())
         return true;
     if (edVolume->text().trimmed().isEmpty() && edPage->text().trimmed().isEmpty()) {
-        FPrompter.ShowError(tr("Please specify Volume und Page number of article!"));
+        FPrompter->ShowError(tr("Please specify Volume und Page number of article!"));
         return false;
     }
     return EditNewKey() && !laKey->text().isEmpty();

@@ -32,6 +32,7 @@ public:
     explicit TAddFromPdfDialog(TPrompter &Prompter, QWidget *parent = nullptr);
     // Writes the geometry into the section LoadFromIni named.
     ~TAddFromPdfDialog() override;
+    void SetPrompter(TPrompter &Prompter) { FPrompter = &Prompter; }
 
     // Reads "Left", "Top", "Width" and "Height" (the inner size) of Section and remembers
     // where to write them back.
@@ -125,7 +126,7 @@ private:
     TStatusWindow &Status();
     void ShowText();
 
-    TPrompter &FPrompter;
+    TPrompter *FPrompter;
     QString FIniName;
     QString FSection;
     QPoint FPlace{-1, -1}; // where the dialog opens; negative: centred

@@ -174,6 +174,11 @@ TPdfFields PdfFieldsOf(const TBibItem &Item)
     return f;
 }
 
+QStringList PdfDialogFieldNames()
+{
+    return {kYear, kTitle, kAuthor, kAbstract, kVolume, kPages, kDoi};
+}
+
 QString KeyOfLabel(const QString &Label)
 {
     QString key = Label;

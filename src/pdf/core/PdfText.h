@@ -34,6 +34,8 @@ TPdfFields PdfFieldsOf(const TBibItem &Item);
 // Writes the dialog back: the key label with every blank made "_", then year, title, author,
 // abstract, volume, pages and doi (an empty one removes the field).
 void StorePdfFields(const TPdfFields &Fields, TBibItem &Item);
+// The fields the dialog writes back, as StorePdfFields names them.
+QStringList PdfDialogFieldNames();
 // The key a key label stands for: every blank replaced by "_".
 QString KeyOfLabel(const QString &Label);
 
