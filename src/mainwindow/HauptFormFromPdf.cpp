@@ -49,6 +49,15 @@ int THauptForm::AskRegisteredKey(const QString &Key, int &Index)
 
 namespace {
 
+// The converter to run: the setting as resolved at start; a setting left empty (the program was
+// not found then) or changed since is looked for again, so installing it later is enough.
+QString Converter(const QString &Setting, const QString &ProgramDir)
+{
+    if (!Setting.isEmpty() && QFileInfo(Setting).isAbsolute())
+        return Setting;
+    return ResolvePdfToText(Setting.isEmpty() ? DefaultPdfToText() : Setting, ProgramDir);
+}
+
 // The window's dialogs and prompter for one run of the PDF-data dialog (a test may have
 // replaced any of them since the last run).
 void HandOver(TAddFromPdfDialog &Dialog, TPrompter &Prompter, TInputBibTexKey *Keys, TStatusWindow *Status)
@@ -95,7 +104,8 @@ void THauptForm::btnFromPdfClick()
 
     std::unique_ptr<TBibItem> copy = TBibItem::CreateFrom(*active, active->Tag);
     HandOver(*AddFromPdfDialog, Prompter(), KeyDialog, StatusWindow);
-    if (!AddFromPdfDialog->Execute(path, BibSettings.PdfToText, *copy, active->Tag, Journals))
+    if (!AddFromPdfDialog->Execute(path, Converter(BibSettings.PdfToText, Folders.ProgramDir), *copy,
+                                   active->Tag, Journals))
         return;
     // Nothing can take the entry away while the dialog runs; still, never write into another.
     if (Session->ActiveEntry() != active)
@@ -171,7 +181,8 @@ void THauptForm::NewArticleFromPdf(TFromPdfPage &Page)
     }
 
     HandOver(*AddFromPdfDialog, Prompter(), KeyDialog, StatusWindow);
-    if (!AddFromPdfDialog->Execute(Page.PdfPath, BibSettings.PdfToText, *entry, SelectedJournal, Journals))
+    if (!AddFromPdfDialog->Execute(Page.PdfPath, Converter(BibSettings.PdfToText, Folders.ProgramDir), *entry,
+                                   SelectedJournal, Journals))
         return;
 
     // The registered entry takes over the key and fields of Source and stays the active one.
