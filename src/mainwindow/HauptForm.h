@@ -357,6 +357,8 @@ public:
     // with the position of the registered entry in Index.
     int AskRegisteredKey(const QString &Key, int &Index);
     void btnFromPdfClick();
+    // "Create new article from PDF" of the "Search entry" page.
+    void btnBibEntryFromPdfClick();
     // The work of "Create new article from PDF" on the page's values (SelectedJournal,
     // NewBibKey and OtherPdf are the window's).
     void NewArticleFromPdf(TFromPdfPage &Page);

@@ -12,6 +12,7 @@
 #include "entrypages/core/NewEntry.h"
 #include "entrytree/EntryTree.h"
 #include "pdf/AddFromPdfDialog.h"
+#include "pdf/SearchEntryPage.h"
 #include "pdf/StatusWindow.h"
 #include "pdf/core/FileCopy.h"
 #include "pdf/core/PdfText.h"
@@ -33,6 +34,8 @@ void THauptForm::CreateFromPdfCommands()
     AddFromPdfDialog = new TAddFromPdfDialog(*FPrompter, this);
     AddFromPdfDialog->LoadFromIni(IniName, QStringLiteral("RetrievePdf"));
     connect(EditPage, &TEntryEditPage::getFromPdfClicked, this, &THauptForm::btnFromPdfClick);
+    connect(SearchEntryPage, &TSearchEntryPage::createArticleClicked, this,
+            &THauptForm::btnBibEntryFromPdfClick);
 }
 
 int THauptForm::AskRegisteredKey(const QString &Key, int &Index)
@@ -123,6 +126,18 @@ void THauptForm::btnFromPdfClick()
         EditPage->SelectRow(row);
         EditPage->EditField(row);
     }
+}
+
+void THauptForm::btnBibEntryFromPdfClick()
+{
+    TFromPdfPage page{SearchEntryPage->PdfPath(), SearchEntryPage->VolumeText(),
+                      SearchEntryPage->StartPageText()};
+    NewArticleFromPdf(page);
+    if (page.JournalMissing)
+        SearchEntryPage->OpenJournalSelector();
+    // A filed copy is the page's PDF from now on.
+    if (page.PdfPath != SearchEntryPage->PdfPath())
+        SearchEntryPage->SetPdfPath(page.PdfPath);
 }
 
 void THauptForm::NewArticleFromPdf(TFromPdfPage &Page)

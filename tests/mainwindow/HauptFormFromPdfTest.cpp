@@ -12,9 +12,12 @@
 #include "entrypages/InputBibTexKey.h"
 #include "entrytree/EntryTree.h"
 #include "pdf/AddFromPdfDialog.h"
+#include "pdf/SearchEntryPage.h"
 #include "pdf/core/PdfToText.h"
 #include "support/TextPdf.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -366,4 +369,37 @@ TEST(HauptFormFromPdf, ConverterFailureAndMissingJournal)
     fx.Create(fx.Path(u"download/x.pdf"_s), QString(), false);
     EXPECT_TRUE(fx.Prompter->Calls().empty());
     EXPECT_EQ(fx.Dialog->Runs, 0);
+}
+
+TEST(HauptFormFromPdf, CreateButtonOfTheSearchPage)
+{
+    TFromPdfForm fx;
+    SKIP_WITHOUT_PDFTOTEXT(fx);
+    THauptForm &form = *fx.F;
+    TSearchEntryPage &p = *form.SearchEntryPage;
+    const QString pdf = fx.MakePdf(u"mine/chosen.pdf"_s);
+    form.ShowPage(THauptForm::epRetrieve);
+    form.SelectedJournal = 0;
+    form.NewBibKey.clear();
+    form.OtherPdf = true;
+    p.SetPdfPath(pdf);
+    p.btnBibEntryFromPdf->setEnabled(true);
+    fx.Prompter->Answer(true); // file it under the key's name
+    p.btnBibEntryFromPdf->click();
+
+    TBibItem *e = fx.Entry(u"PRL_-0012-000123"_s);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetField(u"file"_s), u"0012-000123.pdf:PRL\\0012-000123.pdf:PDF"_s);
+    EXPECT_EQ(p.PdfPath(), fx.Path(u"download/Journals/PRL/0012-000123.pdf"_s)); // the page follows
+    EXPECT_EQ(form.Session->ActiveEntry(), e);
+
+    // Without a journal the page's journal selector opens.
+    fx.Prompter->Clear();
+    form.ShowPage(THauptForm::epRetrieve);
+    form.SelectedJournal = -1;
+    p.btnBibEntryFromPdf->click();
+    EXPECT_EQ(fx.Prompter->Texts(TScriptedPrompter::pkError),
+              QStringList{u"Please select the journal from list!"_s});
+    EXPECT_TRUE(p.cbSearchJournals->view()->isVisible());
+    p.cbSearchJournals->hidePopup();
 }
