@@ -129,17 +129,6 @@ int findYear(const QStringList &Lines)
     return 0;
 }
 
-// A name that stays one file or folder name: no delimiter can lead elsewhere, no ":" can
-// break the reference it goes into.
-QString safeName(QString Name)
-{
-    for (const QChar c : {u'/', u'\\', u':'})
-        Name.replace(c, u'_');
-    if (Name == "."_L1 || Name == ".."_L1)
-        Name.replace(u'.', u'_');
-    return Name;
-}
-
 // Folder with "/" at its end, cleaned; empty stays empty.
 QString cleanFolder(const QString &Folder)
 {
@@ -378,7 +367,7 @@ TPdfFilingPlan PlanPdfFiling(const QString &PdfPath, const QString &Key, const Q
     QString journal = JournalAbbrev;
     while (journal.endsWith(u'_'))
         journal.chop(1);
-    journal = safeName(lorvex::TrimCtl(journal));
+    journal = SafeFileName(lorvex::TrimCtl(journal));
     if (journal.isEmpty())
         journal = u"misc"_s;
     if (!plan.Base.isEmpty())
@@ -387,7 +376,7 @@ TPdfFilingPlan PlanPdfFiling(const QString &PdfPath, const QString &Key, const Q
     const QString own = QFileInfo(PdfPath).fileName();
     const qsizetype dash = Key.indexOf(u'-');
     const QString rest = lorvex::TrimCtl(dash < 0 ? Key : Key.mid(dash + 1));
-    plan.Name = rest.isEmpty() ? own : safeName(rest) + u".pdf"_s;
+    plan.Name = rest.isEmpty() ? own : SafeFileName(rest) + u".pdf"_s;
     plan.SameName = plan.Name.compare(own, Qt::CaseInsensitive) == 0;
     return plan;
 }
@@ -404,7 +393,7 @@ QString PdfBaseOf(const QString &PdfPath, const TPdfFolders &Folders)
 
 QString PdfFileReference(const QString &PdfPath, const QString &Base)
 {
-    const QString name = safeName(QFileInfo(PdfPath).fileName());
+    const QString name = SafeFileName(QFileInfo(PdfPath).fileName());
     QString path = QDir::cleanPath(PdfPath);
     if (liesIn(PdfPath, Base)) {
         path = path.mid(cleanFolder(Base).size());
