@@ -187,7 +187,10 @@ void THauptForm::ReadSettings()
     BibSettings.UserDir = Folders.UserDir();
     QDir().mkpath(BibSettings.UserDir);
     BibSettings.ReadFromIni(rd);
-    BibSettings.PdfToText = ResolvePdfToText(BibSettings.PdfToText, Folders.ProgramDir);
+    // A converter that is not found now keeps its setting as written; the commands that need it
+    // look it up again and say so when it is missing.
+    if (const QString found = ResolvePdfToText(BibSettings.PdfToText, Folders.ProgramDir); !found.isEmpty())
+        BibSettings.PdfToText = found;
 
     LastPath = rd.ReadString(Config, QStringLiteral("LastPath"), Folders.UserPath);
     LastJournal = rd.ReadString(Config, QStringLiteral("LastJournal"), QString());

@@ -225,6 +225,22 @@ TEST(Shutdown, WritesEverySection)
     EXPECT_EQ(ini.ReadString(QStringLiteral("BibFiles"), QStringLiteral("History0"), QString()), bib);
 }
 
+TEST(Shutdown, AConverterNotFoundKeepsItsSetting)
+{
+    // A converter missing on this start (an unmounted disk, a package not yet installed) must
+    // not cost the user the setting: it is written back as it was read.
+    TFormFixture fx;
+    const QByteArray missing = "/nowhere/bin/pdftotext";
+    fx.Write(QStringLiteral("app/lorvex.ini"), fx.ValidConfig() + "PdfToText=" + missing + "\r\n");
+    THauptForm &form = fx.Make();
+    fx.Prompter->Answer(1); // New
+    ASSERT_TRUE(form.FormShow());
+    ASSERT_TRUE(form.FormClose());
+    EXPECT_EQ(
+        TIniFile(fx.IniPath()).ReadString(QStringLiteral("Config"), QStringLiteral("PdfToText"), QString()),
+        QString::fromLatin1(missing));
+}
+
 TEST(Shutdown, NoFileNameCanInjectASetting)
 {
     TFormFixture fx;
