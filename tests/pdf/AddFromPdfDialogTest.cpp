@@ -348,3 +348,15 @@ TEST(AddFromPdfDialog, GeometryInTheSettings)
     EXPECT_TRUE(read.ValueExists(u"RetrievePdf"_s, u"Left"_s));
     EXPECT_TRUE(read.ValueExists(u"RetrievePdf"_s, u"Top"_s));
 }
+
+TEST(AddFromPdfDialog, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("LORVEX_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set LORVEX_SCREENSHOTS to a folder to get a picture";
+    TDialogFixture fx;
+    TBibItem item = newArticle();
+    fx.Dialog->Prepare(kPage, item, journal());
+    fx.Dialog->show();
+    fx.Dialog->grab().save(QDir(dir).filePath(u"add-from-pdf.png"_s));
+}
