@@ -52,8 +52,9 @@ int THauptForm::AskRegisteredKey(const QString &Key, int &Index)
 
 namespace {
 
-// The converter to run: the setting as resolved at start; a setting left empty (the program was
-// not found then) or changed since is looked for again, so installing it later is enough.
+// The converter to run: a full path as it stands (the run says when it is missing); an empty
+// setting or a bare name (not found at start, or typed since) is looked for again, so
+// installing the converter later is enough.
 QString Converter(const QString &Setting, const QString &ProgramDir)
 {
     if (!Setting.isEmpty() && QFileInfo(Setting).isAbsolute())
