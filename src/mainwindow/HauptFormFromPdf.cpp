@@ -52,16 +52,6 @@ int THauptForm::AskRegisteredKey(const QString &Key, int &Index)
 
 namespace {
 
-// The converter to run: a full path as it stands (the run says when it is missing); an empty
-// setting or a bare name (not found at start, or typed since) is looked for again, so
-// installing the converter later is enough.
-QString Converter(const QString &Setting, const QString &ProgramDir)
-{
-    if (!Setting.isEmpty() && QFileInfo(Setting).isAbsolute())
-        return Setting;
-    return ResolvePdfToText(Setting.isEmpty() ? DefaultPdfToText() : Setting, ProgramDir);
-}
-
 // The window's dialogs and prompter for one run of the PDF-data dialog (a test may have
 // replaced any of them since the last run).
 void HandOver(TAddFromPdfDialog &Dialog, TPrompter &Prompter, TInputBibTexKey *Keys, TStatusWindow *Status)
@@ -108,7 +98,7 @@ void THauptForm::btnFromPdfClick()
 
     std::unique_ptr<TBibItem> copy = TBibItem::CreateFrom(*active, active->Tag);
     HandOver(*AddFromPdfDialog, Prompter(), KeyDialog, StatusWindow);
-    if (!AddFromPdfDialog->Execute(path, Converter(BibSettings.PdfToText, Folders.ProgramDir), *copy,
+    if (!AddFromPdfDialog->Execute(path, PdfToTextProgram(BibSettings.PdfToText, Folders.ProgramDir), *copy,
                                    active->Tag, Journals))
         return;
     // Nothing can take the entry away while the dialog runs; still, never write into another.
@@ -197,8 +187,8 @@ void THauptForm::NewArticleFromPdf(TFromPdfPage &Page)
     }
 
     HandOver(*AddFromPdfDialog, Prompter(), KeyDialog, StatusWindow);
-    if (!AddFromPdfDialog->Execute(Page.PdfPath, Converter(BibSettings.PdfToText, Folders.ProgramDir), *entry,
-                                   SelectedJournal, Journals))
+    if (!AddFromPdfDialog->Execute(Page.PdfPath, PdfToTextProgram(BibSettings.PdfToText, Folders.ProgramDir),
+                                   *entry, SelectedJournal, Journals))
         return;
 
     // The registered entry takes over the key and fields of Source and stays the active one.

@@ -43,9 +43,9 @@ std::optional<QString> ClipboardText()
 }
 
 // "Create new article from PDF" needs the PDF-to-text program of the settings.
-bool PdfToTextAvailable(const TUserOptions &Settings)
+bool PdfToTextAvailable(const TUserOptions &Settings, const QString &ProgramDir)
 {
-    return !Settings.PdfToText.isEmpty() && QFileInfo(Settings.PdfToText).isFile();
+    return QFileInfo(PdfToTextProgram(Settings.PdfToText, ProgramDir)).isFile();
 }
 
 // What a number field takes of a pasted text: its leading digits ("123-130" gives 123).
@@ -253,7 +253,7 @@ bool THauptForm::SearchByJournalReference()
     if (ok) {
         p.btnView->setEnabled(true);
         p.btnView->setFocus();
-        p.btnBibEntryFromPdf->setEnabled(PdfToTextAvailable(BibSettings));
+        p.btnBibEntryFromPdf->setEnabled(PdfToTextAvailable(BibSettings, Folders.ProgramDir));
     } else {
         // With the path gone nothing is left to view or to make an article from, whatever a
         // file chosen before had enabled.
@@ -312,7 +312,7 @@ bool THauptForm::SearchByDoi()
         if (ok)
             p.SetPdfPath(r.FileWritten);
         p.btnView->setEnabled(ok);
-        p.btnBibEntryFromPdf->setEnabled(ok && PdfToTextAvailable(BibSettings));
+        p.btnBibEntryFromPdf->setEnabled(ok && PdfToTextAvailable(BibSettings, Folders.ProgramDir));
         OtherPdf = p.btnBibEntryFromPdf->isEnabled();
     } else {
         r.DownloadName.clear();
@@ -353,7 +353,7 @@ void THauptForm::btnPdfFileClick()
         NewBibKey = reading.Key;
     }
     p.btnView->setEnabled(true);
-    p.btnBibEntryFromPdf->setEnabled(PdfToTextAvailable(BibSettings));
+    p.btnBibEntryFromPdf->setEnabled(PdfToTextAvailable(BibSettings, Folders.ProgramDir));
 }
 
 void THauptForm::btnViewClick()

@@ -91,3 +91,10 @@ QString ResolvePdfToText(const QString &Value, const QString &ProgramDir)
         return QStandardPaths::findExecutable(Value);
     return QString();
 }
+
+QString PdfToTextProgram(const QString &Setting, const QString &ProgramDir)
+{
+    if (!Setting.isEmpty() && QFileInfo(Setting).isAbsolute())
+        return Setting;
+    return ResolvePdfToText(Setting.isEmpty() ? DefaultPdfToText() : Setting, ProgramDir);
+}

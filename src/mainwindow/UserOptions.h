@@ -43,3 +43,8 @@ QString DefaultPdfToText();
 // program folder, then on the PATH; a name that names no existing file gives "" (text
 // extraction is then unavailable).
 QString ResolvePdfToText(const QString &Value, const QString &ProgramDir);
+
+// The converter a run uses: a full path as it stands (the run says when it is missing); an
+// empty setting or a bare or relative name is looked up as ResolvePdfToText does, so a
+// converter installed after the start is found.
+QString PdfToTextProgram(const QString &Setting, const QString &ProgramDir);

@@ -129,6 +129,19 @@ TEST(PathAvailability, RelativeAndMountedPaths)
     EXPECT_FALSE(PathAvailable(QStringLiteral("/mnt/no-such-share-xyz")));
 }
 
+TEST(UserOptions, TheConverterOfARunIsLookedUpAgain)
+{
+    QTemporaryDir tmp;
+    const QString prog = tmp.path() + QStringLiteral("/");
+    // Installed after the start, under the name the setting gives: found now.
+    ASSERT_TRUE(lorvex::test::writeFileBytes(prog + QStringLiteral("pdftotext-x"), "#!/bin/sh\n"));
+    EXPECT_EQ(PdfToTextProgram(QStringLiteral("pdftotext-x"), prog), prog + QStringLiteral("pdftotext-x"));
+    // A full path stays as written, so the run can name what is missing.
+    EXPECT_EQ(PdfToTextProgram(prog + QStringLiteral("gone"), prog), prog + QStringLiteral("gone"));
+    // An empty setting means the default name.
+    EXPECT_EQ(PdfToTextProgram(QString(), prog), ResolvePdfToText(DefaultPdfToText(), prog));
+}
+
 TEST(UserOptions, PdfToTextIsMadeAbsoluteOrEmpty)
 {
     QTemporaryDir tmp;
