@@ -23,6 +23,16 @@ if [ "${1:-}" = "--inside" ]; then
   prog=$1 bib=$2 lang=$3 shot=$4 keys=$5 dialogshot=$6
   args=("$bib")
   [ -n "$lang" ] && args+=("-lang:$lang")
+  # xvfb-run may hand over before the server accepts clients (on a busy machine its wait
+  # for the ready signal can end early): wait until the display answers.
+  for _ in $(seq 1 100); do
+    xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! xwininfo -root >/dev/null 2>&1; then
+    echo "show-window: the display $DISPLAY did not come up within 10 s" >&2
+    exit 1
+  fi
   "$prog" "${args[@]}" >"$HOME/lorvex.log" 2>&1 &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
