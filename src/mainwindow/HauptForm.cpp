@@ -91,6 +91,10 @@ THauptForm::THauptForm(THauptFormParams Params, QWidget *parent)
 
 THauptForm::~THauptForm()
 {
+    // The child widgets go only after this part of the window (in the QWidget destructor); a
+    // focus change while they close must not reach the commands of a window half gone.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     StopTreeBuild();
     // The list, the tree and the pages follow the session: they go before it does.
     delete SelectionsPage;
